@@ -1,0 +1,149 @@
+// The class-level members that every entity class has, written once.
+//
+// In the class body:   ZEBTQ_DECLARE_CLASS(T, Base)         every class
+//                      ZEBTQ_DECLARE_CREATABLE(T)           classes the factory can make
+// In the class's .cpp: ZEBTQ_DEFINE_CLASS(T, Base, "UUID", form)
+//                      ZEBTQ_DEFINE_CREATABLE(T)
+//
+// `form` is the class level's orphaning step, run unless the object is orphaned already, before
+// the base's orphanObject:
+//   ZEBTQ_ORPHAN_HANDOVER       no step of its own
+//   ZEBTQ_ORPHAN_LINKS          RemoveParent, then ClearContainers
+//   ZEBTQ_ORPHAN_REMOVE_PARENT  RemoveParent only
+//
+// The class information names the base's as parent (a static_assert keeps the C++ hierarchy and
+// that chain the same) and stores a copy hook that calls the class's protected copy constructor
+// T(const T&, QELDynamicObject::CopyMode), through which the object model duplicates an entity.
+#pragma once
+
+#include "ObjectModel/QELSharedHandle.h"
+#include "ZEBTQEntities/ZEBTQExport.h"
+
+#include <string>
+#include <type_traits>
+
+template <class T> class ZEBTQGenericFactory;
+
+#define ZEBTQ_DECLARE_CLASS(T, Base)                                                                         \
+public:                                                                                                      \
+    static const QELUUID ClassID_;                                                                           \
+    static const QELClassInfo ClassInfo_;                                                                    \
+    static const QELUUID& ClassID();                                                                         \
+    static const QELClassInfo& ClassInfo();                                                                  \
+    static const char* ClassName();                                                                          \
+    const char* getClassName() const override;                                                               \
+    const QELClassInfo& getClassInfo() const override;                                                       \
+    bool isInstanceOf(const QELClassInfo& info) const override;                                              \
+    bool isDerivedFrom(const QELClassInfo& info) const override;                                             \
+    const QELUUID& getClassID() const override;                                                              \
+    /* The object model's duplicate of the entity in `mode`; null for a null handle. */                      \
+    static QELSharedHandle<T> clone(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode);             \
+    /* Orphans the entity and makes `entity` null; does nothing for a null handle. */                        \
+    static void destroy(QELSharedHandle<T>& entity);                                                         \
+                                                                                                             \
+protected:                                                                                                   \
+    static QELSharedHandle<T> CloneObject(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode);       \
+    static void DestroyObject(QELSharedHandle<T> entity);                                                    \
+    void orphanObject() override;                                                                            \
+                                                                                                             \
+private:                                                                                                     \
+    void orphanMembers();                                                                                    \
+    static QELDynamicObject* CopyHook_(const QELDynamicObject& source, int mode);                            \
+                                                                                                             \
+public:
+
+#define ZEBTQ_DECLARE_CREATABLE(T)                                                                           \
+public:                                                                                                      \
+    /* A new entity with that name. */                                                                       \
+    static QELSharedHandle<T> create(const std::u16string& name);                                            \
+    static ZEBTQGenericFactory<T> _RegisterToTQFactory;                                                      \
+                                                                                                             \
+protected:                                                                                                   \
+    static QELSharedHandle<T> CreateObject(const std::u16string& name);                                      \
+                                                                                                             \
+public:
+
+#define ZEBTQ_ORPHAN_HANDOVER
+#define ZEBTQ_ORPHAN_LINKS                                                                                   \
+    RemoveParent();                                                                                          \
+    ClearContainers();
+#define ZEBTQ_ORPHAN_REMOVE_PARENT RemoveParent();
+
+#define ZEBTQ_DEFINE_CLASS(T, Base, uuidText, orphanForm)                                                    \
+    static_assert(std::is_base_of_v<Base, T>, "the class information must follow the class hierarchy");      \
+    const QELUUID T::ClassID_{uuidText};                                                                     \
+    const QELClassInfo T::ClassInfo_{#T, typeid(T), sizeof(T), nullptr, &Base::ClassInfo_, &T::CopyHook_};   \
+    const QELUUID& T::ClassID() {                                                                            \
+        return ClassID_;                                                                                     \
+    }                                                                                                        \
+    const QELClassInfo& T::ClassInfo() {                                                                     \
+        return ClassInfo_;                                                                                   \
+    }                                                                                                        \
+    const char* T::ClassName() {                                                                             \
+        return ClassInfo_.getClassName();                                                                    \
+    }                                                                                                        \
+    const char* T::getClassName() const {                                                                    \
+        return ClassName();                                                                                  \
+    }                                                                                                        \
+    const QELClassInfo& T::getClassInfo() const {                                                            \
+        return ClassInfo_;                                                                                   \
+    }                                                                                                        \
+    bool T::isInstanceOf(const QELClassInfo& info) const {                                                   \
+        return ClassInfo_.isInstanceOf(info);                                                                \
+    }                                                                                                        \
+    bool T::isDerivedFrom(const QELClassInfo& info) const {                                                  \
+        return ClassInfo_.isDerivedFrom(info);                                                               \
+    }                                                                                                        \
+    const QELUUID& T::getClassID() const {                                                                   \
+        return ClassID_;                                                                                     \
+    }                                                                                                        \
+    QELSharedHandle<T> T::CloneObject(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode) {          \
+        if (!entity)                                                                                         \
+            return {};                                                                                       \
+        QELDynamicObject* copy = entity->duplicateObject(mode);                                              \
+        T* typed = dynamic_cast<T*>(copy);                                                                   \
+        if (!typed) {                                                                                        \
+            delete copy;                                                                                     \
+            return {};                                                                                       \
+        }                                                                                                    \
+        return QELSharedHandle<T>(typed);                                                                    \
+    }                                                                                                        \
+    QELSharedHandle<T> T::clone(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode) {                \
+        return CloneObject(QELSharedHandle<T>(entity), mode);                                                \
+    }                                                                                                        \
+    void T::DestroyObject(QELSharedHandle<T> entity) {                                                       \
+        if (entity)                                                                                          \
+            entity->orphanObject();                                                                          \
+    }                                                                                                        \
+    void T::destroy(QELSharedHandle<T>& entity) {                                                            \
+        if (!entity)                                                                                         \
+            return;                                                                                          \
+        QELSharedHandle<T> keep(entity);                                                                     \
+        keep->orphanObject();                                                                                \
+        entity.detach();                                                                                     \
+    }                                                                                                        \
+    void T::orphanObject() {                                                                                 \
+        if (isOrphaned())                                                                                    \
+            return;                                                                                          \
+        orphanForm Base::orphanObject();                                                                     \
+    }                                                                                                        \
+    void T::orphanMembers() {}                                                                               \
+    QELDynamicObject* T::CopyHook_(const QELDynamicObject& source, int mode) {                               \
+        if constexpr (std::is_abstract_v<T>) {                                                               \
+            (void)source, (void)mode;                                                                        \
+            return nullptr;                                                                                  \
+        } else {                                                                                             \
+            return new T(static_cast<const T&>(source), static_cast<QELDynamicObject::CopyMode>(mode));      \
+        }                                                                                                    \
+    }
+
+#define ZEBTQ_DEFINE_CREATABLE(T)                                                                            \
+    QELSharedHandle<T> T::CreateObject(const std::u16string& name) {                                         \
+        QELSharedHandle<T> entity(new T());                                                                  \
+        entity->setEntityName(name);                                                                         \
+        return entity;                                                                                       \
+    }                                                                                                        \
+    QELSharedHandle<T> T::create(const std::u16string& name) {                                               \
+        return CreateObject(name);                                                                           \
+    }                                                                                                        \
+    ZEBTQGenericFactory<T> T::_RegisterToTQFactory{#T};

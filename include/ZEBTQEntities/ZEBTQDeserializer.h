@@ -1,0 +1,102 @@
+// The reader node of the serialization tree.
+#pragma once
+
+#include "System/ZEBStatus.h"
+#include "ZEBTQEntities/ZEBTQExport.h"
+#include "ZEBTQEntities/ZEBTQSerializationVariable.h"
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <string>
+
+// A node of the tree that the model reads itself from. The host derives a concrete reader that
+// builds the whole tree through the protected setters; entities then read it through the public
+// getters. A node owns its children. Children are kept by element name; within a name, in the
+// order of addition.
+//
+// GetElement (name, child) hands out the children of one name one after another: X1, X2, X3, then
+// X1 (dropping the name's cursor), X1 again (a new cursor), X2, ... Adding a child to a node restarts
+// every name of that node at its first child. Each child handed out gets this node's version.
+class ZEBTQ_API ZEBTQDeserializer {
+public:
+    using ChildList = std::list<ZEBTQDeserializer*>;
+
+    ZEBTQDeserializer();
+    virtual ~ZEBTQDeserializer();
+    ZEBTQDeserializer(const ZEBTQDeserializer&) = delete;
+    ZEBTQDeserializer& operator=(const ZEBTQDeserializer&) = delete;
+
+    // Host operation, never called by the library.
+    virtual HRESULT Load(const std::u16string& source) = 0;
+
+    HRESULT GetId(std::u16string& name) const;
+    HRESULT GetVersion(std::u16string& version) const;
+    HRESULT SetVersion(const std::u16string& version);
+
+    // The node's own value, converted: an int from an Int or a decimal text, a double from a Double
+    // or a number text, a string from a String only, a bool from a Bool or one of the texts "1",
+    // "true", "TRUE", "yes", "YES", "0", "false", "FALSE", "no", "NO". On failure the output keeps
+    // what it held.
+    HRESULT GetValue(int& value) const;
+    HRESULT GetValue(double& value) const;
+    HRESULT GetValue(std::u16string& value) const;
+    HRESULT GetValue(bool& value) const;
+
+    // The attribute of that name, converted by the same rules; a missing one is reported.
+    HRESULT GetAttribute(const std::u16string& name, int& value) const;
+    HRESULT GetAttribute(const std::u16string& name, double& value) const;
+    HRESULT GetAttribute(const std::u16string& name, std::u16string& value) const;
+    HRESULT GetAttribute(const std::u16string& name, bool& value) const;
+
+    // The next child of that name (null, and S_OK, when there is none).
+    HRESULT GetElement(const std::u16string& name, ZEBTQDeserializer*& child) const;
+    // The next child of that name and its value; no child or no conversion is reported and fails.
+    HRESULT GetElement(const std::u16string& name, ZEBTQDeserializer*& child, int& value) const;
+    HRESULT GetElement(const std::u16string& name, ZEBTQDeserializer*& child, double& value) const;
+    HRESULT GetElement(const std::u16string& name, ZEBTQDeserializer*& child, std::u16string& value) const;
+    HRESULT GetElement(const std::u16string& name, ZEBTQDeserializer*& child, bool& value) const;
+
+    // Appends every child: names in order, within a name the order of addition. No cursor moves.
+    HRESULT GetElements(ChildList& children) const;
+    // The children of that name; both iterators stay untouched when there is none. No cursor moves.
+    HRESULT GetElements(const std::u16string& name, ChildList::const_iterator& begin,
+                        ChildList::const_iterator& end) const;
+    bool HasElement(const std::u16string& name) const;
+
+protected:
+    // For the concrete reader that builds the tree.
+    void SetId(const std::u16string& name);
+    void SetValue(const std::u16string& value);
+    void SetValue(int value);
+    void SetValue(double value);
+    void SetValue(bool value);
+    void SetValue(const char16_t* value) { SetValue(std::u16string(value)); }
+    void AddAttributeValue(const std::u16string& name, const std::u16string& value);
+    void AddAttributeValue(const std::u16string& name, int value);
+    void AddAttributeValue(const std::u16string& name, double value);
+    void AddAttributeValue(const std::u16string& name, bool value);
+    void AddAttributeValue(const std::u16string& name, const char16_t* value) {
+        AddAttributeValue(name, std::u16string(value));
+    }
+    // Takes ownership of `child` and appends it to the children of that name; forgets every read
+    // cursor of this node first. A null child is reported and ignored.
+    void AddElement(const std::u16string& name, ZEBTQDeserializer* child);
+
+private:
+    void Clean();
+    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, int& value);
+    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, double& value);
+    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, std::u16string& value);
+    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, bool& value);
+    template <class V>
+    HRESULT GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child, V& value) const;
+    template <class V> HRESULT GetTypedAttribute(const std::u16string& name, V& value) const;
+
+    ZEBTQSerializationVariable m_record;
+    std::map<std::u16string, ChildList> m_children;
+    std::map<std::u16string, ZEBTQSerializationVariable> m_attributes;
+    // The position of each name's cursor in that name's list.
+    mutable std::map<std::u16string, ChildList::const_iterator> m_cursors;
+    std::u16string m_version;
+};

@@ -1,0 +1,111 @@
+#include "System/ZEBSystem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <execinfo.h>
+#include <random>
+#include <utility>
+
+HRESULT ZEBGetEnv(const char* name, const char** value) {
+    const char* found = name ? std::getenv(name) : nullptr;
+    if (value)
+        *value = found;
+    return found ? S_OK : E_FAIL;
+}
+
+ZEBUuid::ZEBUuid() {
+    static std::mt19937_64 engine{[] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }()};
+    for (int i = 0; i < 16; i += 8) {
+        const std::uint64_t word = engine();
+        std::memcpy(m_bytes + i, &word, 8);
+    }
+    m_bytes[6] = static_cast<unsigned char>((m_bytes[6] & 0x0F) | 0x40);
+    m_bytes[8] = static_cast<unsigned char>((m_bytes[8] & 0x3F) | 0x80);
+}
+
+void ZEBUuid::UUID_to_chaine(ZEBUnicodeString& text, int) const {
+    static const char digits[] = "0123456789ABCDEF";
+    char buffer[37];
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            buffer[at++] = '-';
+        buffer[at++] = digits[m_bytes[i] >> 4];
+        buffer[at++] = digits[m_bytes[i] & 0x0F];
+    }
+    buffer[at] = 0;
+    text = buffer;
+}
+
+namespace {
+struct DiagnosticsState {
+    int developmentStage = 0;
+    ZEBFatalErrorHandler fatalHandler;
+    ZEBAbendHandler abendHandler;
+};
+DiagnosticsState& diagnostics() {
+    static DiagnosticsState state;
+    return state;
+}
+} // namespace
+
+int ZEBDevelopmentStage(int) {
+    return diagnostics().developmentStage;
+}
+void ZEBSetDevelopmentStage(int stage) {
+    diagnostics().developmentStage = stage;
+}
+
+ZEBFatalErrorHandler ZEBSetFatalErrorHandler(ZEBFatalErrorHandler handler) {
+    return std::exchange(diagnostics().fatalHandler, std::move(handler));
+}
+
+ZEBAbendHandler ZEBSetAbendHandler(ZEBAbendHandler handler) {
+    return std::exchange(diagnostics().abendHandler, std::move(handler));
+}
+
+void ZEBFatalError(const ZEBUnicodeString& message, const char*, const char*, const char*, const char* file,
+                   int line) {
+    ZEBFatalErrorRecord record{message.ConvertToChar(), file ? file : "", line};
+    if (diagnostics().fatalHandler) {
+        diagnostics().fatalHandler(record);
+        return;
+    }
+    std::fprintf(stderr, "Fatal error: %s\n", record.message.c_str());
+}
+
+void ZEBSysLogAbend(const ZEBUnicodeString& message) {
+    const std::string text = message.ConvertToChar();
+    if (diagnostics().abendHandler) {
+        diagnostics().abendHandler(text);
+        return;
+    }
+    std::fprintf(stderr, "Abend: %s\n", text.c_str());
+}
+
+bool ZEBBasicStackTrace::Read(int index, char* buffer, int size) const {
+    if (index < 0 || index >= GetDepth() || !buffer || size <= 0)
+        return false;
+    const std::string& frame = m_frames[static_cast<std::size_t>(index)];
+    const std::size_t n = frame.size() < static_cast<std::size_t>(size - 1) ? frame.size() : size - 1;
+    std::memcpy(buffer, frame.data(), n);
+    buffer[n] = 0;
+    return true;
+}
+
+ZEBBasicStackTrace ZEBStackTrace::GetTrace() {
+    ZEBBasicStackTrace trace;
+    void* addresses[64];
+    const int depth = backtrace(addresses, 64);
+    char** symbols = backtrace_symbols(addresses, depth);
+    // Frame 0 of backtrace is this function: leave it out so that frame 0 is our caller.
+    for (int i = 1; i < depth; ++i)
+        trace.m_frames.emplace_back(symbols ? symbols[i] : "?");
+    std::free(symbols);
+    return trace;
+}

@@ -1,0 +1,51 @@
+#include "Common/ZEBTQReferences.h"
+
+HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target) {
+    ZEBTQSerializer* reference = nullptr;
+    if (!parent || FAILED(parent->AddElement(role, reference))) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    std::u16string identifier;
+    target.GetIdentifier(identifier);
+    HRESULT result = reference->AddAttribute(u"id", identifier);
+    if (SUCCEEDED(result))
+        result =
+            reference->AddAttribute(u"name", target.getEntityName(0, QELBasicEntity::ExternalNameSeparator));
+    if (FAILED(result))
+        ZEBTQ_REPORT();
+    return result;
+}
+
+QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
+                                                   const ZEBTQIdentifierMap& map) {
+    std::u16string identifier;
+    if (!reference || FAILED(reference->GetAttribute(u"id", identifier))) {
+        ZEBTQ_REPORT();
+        return {};
+    }
+    const auto found = map.find(identifier);
+    return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second;
+}
+
+void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
+                            const std::u16string& role, const ZEBTQIdentifierMap& map,
+                            const std::function<void(const QELSharedHandle<ZEBTQEntity>&)>& use) {
+    if (!node || !node->HasElement(listName))
+        return;
+    ZEBTQDeserializer* list = nullptr;
+    node->GetElement(listName, list);
+    if (!list) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    if (!list->HasElement(role))
+        return;
+    ZEBTQDeserializer::ChildList::const_iterator begin, end;
+    list->GetElements(role, begin, end);
+    for (auto it = begin; it != end; ++it) {
+        const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(*it, map);
+        if (target)
+            use(target);
+    }
+}

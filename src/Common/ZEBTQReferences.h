@@ -1,0 +1,53 @@
+// Reference elements: how an entity writes a link to another entity and reads it back.
+//
+// A reference element is named after the role of the link ("Parameter", "Body", ...) and carries
+// the target's identifier ("id") and entity name ("name"); readers use only "id", which they look
+// up in the identifier map.
+#pragma once
+
+#include "Common/ZEBTQAssertionReporter.h"
+#include "ZEBTQEntities/ZEBTQDeserializer.h"
+#include "ZEBTQEntities/ZEBTQEntity.h"
+#include "ZEBTQEntities/ZEBTQSerializer.h"
+
+#include <functional>
+#include <string>
+
+// Adds a reference element `role` to `parent`. A failed addition is reported; the result tells it.
+HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target);
+
+// Adds `listName` holding one `role` reference per entry, when the list is not empty. Failures are
+// reported and writing goes on.
+template <class List>
+void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& listName,
+                             const std::u16string& role, const List& targets);
+
+// For each `role` child of the first `listName` child of `node`: reads its "id" (missing:
+// reported, passed over), looks it up (not in the map, or null: passed over silently) and hands the
+// entity found to `use`. Nothing happens when `node` has no `listName` child.
+void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
+                            const std::u16string& role, const ZEBTQIdentifierMap& map,
+                            const std::function<void(const QELSharedHandle<ZEBTQEntity>&)>& use);
+
+// The entity named by the "id" of a reference element, or null (reported when "id" is missing).
+QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
+                                                   const ZEBTQIdentifierMap& map);
+
+template <class List>
+void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& listName,
+                             const std::u16string& role, const List& targets) {
+    if (targets.begin() == targets.end())
+        return;
+    ZEBTQSerializer* list = nullptr;
+    if (FAILED(parent->AddElement(listName, list))) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    for (const auto& target : targets) {
+        if (!target) {
+            ZEBTQ_REPORT();
+            continue;
+        }
+        ZEBTQWriteReference(list, role, *target);
+    }
+}

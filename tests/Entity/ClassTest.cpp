@@ -1,0 +1,136 @@
+#include "support/ReportCapture.h"
+
+#include "ZEBTQEntities/ZEBTQEntities.h"
+
+#include <gtest/gtest.h>
+
+using namespace zebtq_test;
+
+namespace {
+
+std::vector<std::string> chain(const QELClassInfo& info) {
+    std::vector<std::string> out;
+    for (const QELClassInfo* at = &info; at; at = at->getParent())
+        out.push_back(at->getClassName());
+    return out;
+}
+
+const std::vector<std::string> platformChain{"QELBasicEntity",  "QELExtendibleObject", "QELNotificationAgent",
+                                             "QELSharedObject", "QELCountedObject",    "QELDynamicObject"};
+
+std::vector<std::string> entityChain(std::initializer_list<std::string> top) {
+    std::vector<std::string> out(top);
+    out.push_back("ZEBTQEntity");
+    out.insert(out.end(), platformChain.begin(), platformChain.end());
+    return out;
+}
+
+TEST(ClassChain, EveryClassLeadsToItsBases) {
+    struct Case {
+        const QELClassInfo* info;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {&ZEBTQEntity::ClassInfo(), entityChain({})},
+        {&ZEBTQAttribute::ClassInfo(), entityChain({"ZEBTQAttribute"})},
+        {&ZEBTQParameter::ClassInfo(), entityChain({"ZEBTQParameter", "ZEBTQAttribute"})},
+        {&ZEBTQState::ClassInfo(), entityChain({"ZEBTQState", "ZEBTQAttribute"})},
+        {&ZEBTQWorld::ClassInfo(),
+         {"ZEBTQWorld", "QELExtensionObject", "QELNotificationAgent", "QELSharedObject", "QELCountedObject",
+          "QELDynamicObject"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(chain(*c.info), c.expected);
+        EXPECT_EQ(c.info->getClassName(), c.expected.front());
+    }
+    // The class identifiers are all distinct.
+    EXPECT_EQ(ZEBTQEntity::ClassID(), QELUUID("980325BD-374E-4168-93FB-710D2C2E14A2"));
+    const QELUUID ids[] = {ZEBTQEntity::ClassID(), ZEBTQAttribute::ClassID(), ZEBTQParameter::ClassID(),
+                           ZEBTQState::ClassID(), ZEBTQWorld::ClassID()};
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+        for (std::size_t j = i + 1; j < std::size(ids); ++j)
+            EXPECT_NE(ids[i], ids[j]);
+    // Only the world's class information carries a creation function.
+    EXPECT_EQ(ZEBTQParameter::ClassInfo().getCreateFunction(), nullptr);
+    EXPECT_NE(ZEBTQWorld::ClassInfo().getCreateFunction(), nullptr);
+}
+
+TEST(ClassChain, TypeTestsFollowTheChain) {
+    auto state = ZEBTQState::create(u"S");
+    EXPECT_TRUE(state->isDerivedFrom(ZEBTQAttribute::ClassInfo()));
+    EXPECT_TRUE(state->isDerivedFrom(ZEBTQEntity::ClassInfo()));
+    EXPECT_TRUE(state->isDerivedFrom(QELBasicEntity::ClassInfo_));
+    EXPECT_FALSE(state->isDerivedFrom(ZEBTQParameter::ClassInfo()));
+    EXPECT_TRUE(state->isInstanceOf(ZEBTQState::ClassInfo()));
+    EXPECT_FALSE(state->isInstanceOf(ZEBTQAttribute::ClassInfo()));
+    EXPECT_STREQ(state->getClassName(), "ZEBTQState");
+    EXPECT_STREQ(ZEBTQState::ClassName(), "ZEBTQState");
+    EXPECT_EQ(state->getClassID(), ZEBTQState::ClassID());
+    QELSharedHandle<ZEBTQEntity> asEntity = state;
+    EXPECT_EQ(&asEntity->getClassInfo(), &ZEBTQState::ClassInfo());
+}
+
+TEST(Factory, CreatesRegisteredClassesByName) {
+    ReportCapture reports;
+    for (const char* name : {"ZEBTQParameter", "ZEBTQState"}) {
+        QELSharedHandle<ZEBTQEntity> entity;
+        EXPECT_EQ(ZEBTQFactory::Create(name, entity), S_OK);
+        ASSERT_TRUE(entity);
+        EXPECT_STREQ(entity->getClassName(), name);
+        EXPECT_EQ(entity->getEntityName(0), u"");
+    }
+    EXPECT_EQ(reports.count(), 0);
+    for (const char* name : {"ZEBTQEntity", "ZEBTQAttribute", "ZEBTQWorld", "ZEBTQMaterial", "Parameter",
+                             "zebtqparameter", ""}) {
+        QELSharedHandle<ZEBTQEntity> entity = ZEBTQState::create(u"old");
+        reports.reset();
+        EXPECT_EQ(ZEBTQFactory::Create(name, entity), E_FAIL) << name;
+        EXPECT_TRUE(entity.isNull()) << name;
+        EXPECT_EQ(reports.count(), 1) << name;
+    }
+}
+
+TEST(Boilerplate, CloneMakesAnotherObjectOfTheSameClass) {
+    auto p = ZEBTQParameter::create(u"P");
+    p->SetIdentifier(u"idP");
+    auto copy = ZEBTQParameter::clone(p, QELDynamicObject::DeepCopy);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, p);
+    EXPECT_STREQ(copy->getClassName(), "ZEBTQParameter");
+    std::u16string id;
+    copy->GetIdentifier(id);
+    EXPECT_NE(id, u"idP") << "a copy has an identifier of its own";
+    // Cloning through a base class keeps the class.
+    QELSharedHandle<ZEBTQEntity> base = p;
+    auto baseCopy = ZEBTQEntity::clone(base, QELDynamicObject::ShallowCopy);
+    ASSERT_TRUE(baseCopy);
+    EXPECT_TRUE(baseCopy->isInstanceOf(ZEBTQParameter::ClassInfo()));
+}
+
+TEST(Boilerplate, NullHandlesAreHarmless) {
+    QELSharedHandle<ZEBTQParameter> none;
+    EXPECT_TRUE(ZEBTQParameter::clone(none, QELDynamicObject::ShallowCopy).isNull());
+    ZEBTQParameter::destroy(none);
+    EXPECT_TRUE(none.isNull());
+}
+
+TEST(Boilerplate, DestroyOrphansAndClearsOnlyTheCallersHandle) {
+    const auto before = QELDynamicObject::liveObjectCount();
+    {
+        auto basic = QELBasicWorld::create(u"BasicWorld");
+        auto p = ZEBTQParameter::create(u"P");
+        basic->addLogicalChild(p);
+        auto other = p;
+        ZEBTQParameter::destroy(p);
+        EXPECT_TRUE(p.isNull());
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(other->isOrphaned());
+        EXPECT_FALSE(basic->hasLogicalChild(other));
+        EXPECT_EQ(other->getRefCount(), 1);
+        // Destroying it again does nothing.
+        ZEBTQParameter::destroy(other);
+    }
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+}
+
+} // namespace
