@@ -3,6 +3,8 @@
 
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
+class ZEBTQValue;
+
 // An attribute describes another entity. Parameters hold child parameters and states child states,
 // so that each forms a forest; whether an attribute is a parameter or a state is its class.
 class ZEBTQ_API ZEBTQAttribute : public ZEBTQEntity {
@@ -18,6 +20,17 @@ public:
     // Appends every descendant in depth-first pre-order. S_FALSE when there is no child.
     HRESULT GetAllChildren(QELSharedVector<ZEBTQAttribute>& descendants) const;
 
+    // Null: reported, E_FAIL. Already there: S_FALSE.
+    HRESULT AddValue(const QELSharedHandle<ZEBTQValue>& value);
+    int GetValueCount() const;
+    HRESULT GetValue(int index, QELSharedHandle<ZEBTQValue>& value) const;
+
+    // Writes the entity part and "Values" into the element that the subclass made.
+    HRESULT Serialize(ZEBTQSerializer* node) const override;
+    // Reads them back from the subclass's element.
+    HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
+
+    // A text for the host; never written.
     ZEBString GetType() const { return m_type; }
     void SetType(ZEBString type) { m_type = std::move(type); }
 
@@ -27,6 +40,14 @@ protected:
     ZEBTQAttribute(const ZEBTQAttribute& other, QELDynamicObject::CopyMode mode);
     ~ZEBTQAttribute() override;
 
+    // Writes the element `elementName` with the attribute part and the children as `childListName`
+    // references named `elementName`; reads it back the same way. Shared by parameters and states.
+    HRESULT SerializeAttribute(ZEBTQSerializer* node, const char16_t* elementName,
+                               const char16_t* childListName, ZEBTQSerializer*& element) const;
+    HRESULT DeserializeAttribute(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
+                                 const char16_t* elementName, const char16_t* childListName,
+                                 const ZEBTQDeserializer*& element);
+
 private:
     bool IsParameter() const;
     bool IsState() const;
@@ -34,5 +55,6 @@ private:
 
     ZEBTQLinkList<ZEBTQParameter> m_childParameters;
     ZEBTQLinkList<ZEBTQState> m_childStates;
+    ZEBTQLinkList<ZEBTQValue> m_values;
     ZEBString m_type;
 };

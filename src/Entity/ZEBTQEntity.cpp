@@ -1,6 +1,7 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQLinks.h"
 #include "Common/ZEBTQReferences.h"
 #include "System/ZEBSystem.h"
 #include "ZEBTQEntities/ZEBTQAttribute.h"
@@ -175,26 +176,6 @@ ZEBString ZEBTQEntity::GetID() const {
 
 namespace {
 
-template <class T> HRESULT addUnique(ZEBTQLinkList<T>& list, const QELSharedHandle<T>& handle) {
-    if (!handle) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (list.contains(handle))
-        return S_FALSE;
-    list.push_back(handle);
-    return S_OK;
-}
-
-template <class T> HRESULT getAt(const ZEBTQLinkList<T>& list, int index, QELSharedHandle<T>& handle) {
-    if (!list.inRange(index)) {
-        handle = nullptr;
-        return E_FAIL;
-    }
-    handle = list[index];
-    return S_OK;
-}
-
 // Appends each root of a forest followed by its descendants (as attributes gather them).
 template <class T> HRESULT gatherForest(const ZEBTQLinkList<T>& roots, QELSharedVector<T>& out) {
     if (roots.empty())
@@ -239,13 +220,13 @@ HRESULT findByName(const QELSharedVector<T>& forest, HRESULT gathered, const ZEB
 } // namespace
 
 HRESULT ZEBTQEntity::AddParameter(const QELSharedHandle<ZEBTQParameter>& parameter) {
-    return addUnique(m_parameters, parameter);
+    return ZEBTQAddLink(m_parameters, parameter);
 }
 int ZEBTQEntity::GetParameterCount() const {
     return m_parameters.size();
 }
 HRESULT ZEBTQEntity::GetParameter(int index, QELSharedHandle<ZEBTQParameter>& parameter) const {
-    return getAt(m_parameters, index, parameter);
+    return ZEBTQGetLink(m_parameters, index, parameter);
 }
 HRESULT ZEBTQEntity::GetAllParameters(QELSharedVector<ZEBTQParameter>& parameters) const {
     return gatherForest(m_parameters, parameters);
@@ -257,13 +238,13 @@ HRESULT ZEBTQEntity::GetParameter(const ZEBString& name, QELSharedHandle<ZEBTQPa
 }
 
 HRESULT ZEBTQEntity::AddState(const QELSharedHandle<ZEBTQState>& state) {
-    return addUnique(m_states, state);
+    return ZEBTQAddLink(m_states, state);
 }
 int ZEBTQEntity::GetStateCount() const {
     return m_states.size();
 }
 HRESULT ZEBTQEntity::GetState(int index, QELSharedHandle<ZEBTQState>& state) const {
-    return getAt(m_states, index, state);
+    return ZEBTQGetLink(m_states, index, state);
 }
 HRESULT ZEBTQEntity::GetAllStates(QELSharedVector<ZEBTQState>& states) const {
     return gatherForest(m_states, states);
@@ -275,13 +256,13 @@ HRESULT ZEBTQEntity::GetState(const ZEBString& name, QELSharedHandle<ZEBTQState>
 }
 
 HRESULT ZEBTQEntity::AddAggregatedElement(const QELSharedHandle<ZEBTQEntity>& element) {
-    return addUnique(m_aggregatedElements, element);
+    return ZEBTQAddLink(m_aggregatedElements, element);
 }
 int ZEBTQEntity::GetAggregatedElementCount() const {
     return m_aggregatedElements.size();
 }
 HRESULT ZEBTQEntity::GetAggregatedElement(int index, QELSharedHandle<ZEBTQEntity>& element) const {
-    return getAt(m_aggregatedElements, index, element);
+    return ZEBTQGetLink(m_aggregatedElements, index, element);
 }
 
 void ZEBTQEntity::NotifyUpdate() {

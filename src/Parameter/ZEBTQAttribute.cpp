@@ -1,8 +1,11 @@
 #include "ZEBTQEntities/ZEBTQAttribute.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQReferences.h"
 #include "ZEBTQEntities/ZEBTQParameter.h"
 #include "ZEBTQEntities/ZEBTQState.h"
+#include "ZEBTQEntities/ZEBTQValue.h"
 
 #include <unordered_set>
 #include <vector>
@@ -73,14 +76,12 @@ int ZEBTQAttribute::GetChildrenCount() const {
 }
 
 HRESULT ZEBTQAttribute::GetChild(int index, QELSharedHandle<ZEBTQAttribute>& child) const {
-    child = nullptr;
-    if (index < 0 || index >= GetChildrenCount())
-        return E_FAIL;
     if (IsParameter())
-        child = m_childParameters[index];
-    else
-        child = m_childStates[index];
-    return S_OK;
+        return ZEBTQGetLink(m_childParameters, index, child);
+    if (IsState())
+        return ZEBTQGetLink(m_childStates, index, child);
+    child = nullptr;
+    return E_FAIL;
 }
 
 HRESULT ZEBTQAttribute::GetAllChildren(QELSharedVector<ZEBTQAttribute>& descendants) const {
@@ -96,4 +97,71 @@ HRESULT ZEBTQAttribute::GetAllChildren(QELSharedVector<ZEBTQAttribute>& descenda
         result = child->GetAllChildren(descendants);
     }
     return result;
+}
+
+HRESULT ZEBTQAttribute::AddValue(const QELSharedHandle<ZEBTQValue>& value) {
+    return ZEBTQAddLink(m_values, value);
+}
+int ZEBTQAttribute::GetValueCount() const {
+    return m_values.size();
+}
+HRESULT ZEBTQAttribute::GetValue(int index, QELSharedHandle<ZEBTQValue>& value) const {
+    return ZEBTQGetLink(m_values, index, value);
+}
+
+HRESULT ZEBTQAttribute::Serialize(ZEBTQSerializer* node) const {
+    if (!node || FAILED(ZEBTQEntity::Serialize(node))) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    ZEBTQWriteReferenceList(node, u"Values", u"Value", m_values);
+    return S_OK;
+}
+
+HRESULT ZEBTQAttribute::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
+    if (!node || FAILED(ZEBTQEntity::Deserialize(node, map))) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    ZEBTQReadReferenceList(node, u"Values", u"Value", map,
+                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
+                               if (FAILED(AddValue(QELSharedHandle<ZEBTQValue>(target))))
+                                   ZEBTQ_REPORT();
+                           });
+    return S_OK;
+}
+
+HRESULT ZEBTQAttribute::SerializeAttribute(ZEBTQSerializer* node, const char16_t* elementName,
+                                           const char16_t* childListName, ZEBTQSerializer*& element) const {
+    element = nullptr;
+    if (!node || FAILED(node->AddElement(elementName, element)) ||
+        FAILED(ZEBTQAttribute::Serialize(element))) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    if (IsParameter())
+        ZEBTQWriteReferenceList(element, childListName, elementName, m_childParameters);
+    else if (IsState())
+        ZEBTQWriteReferenceList(element, childListName, elementName, m_childStates);
+    return S_OK;
+}
+
+HRESULT ZEBTQAttribute::DeserializeAttribute(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
+                                             const char16_t* elementName, const char16_t* childListName,
+                                             const ZEBTQDeserializer*& element) {
+    ZEBTQDeserializer* found = nullptr;
+    if (node)
+        node->GetElement(elementName, found);
+    element = found;
+    if (!found || FAILED(ZEBTQAttribute::Deserialize(found, map))) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    // A child of the other kind, or one that would close a cycle, is refused and reported.
+    ZEBTQReadReferenceList(found, childListName, elementName, map,
+                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
+                               if (FAILED(AddChild(QELSharedHandle<ZEBTQAttribute>(target))))
+                                   ZEBTQ_REPORT();
+                           });
+    return S_OK;
 }

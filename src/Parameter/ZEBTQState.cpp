@@ -7,3 +7,13 @@ ZEBTQState::ZEBTQState() = default;
 ZEBTQState::ZEBTQState(const ZEBTQState& other, QELDynamicObject::CopyMode mode)
     : ZEBTQAttribute(other, mode) {}
 ZEBTQState::~ZEBTQState() = default;
+
+HRESULT ZEBTQState::Serialize(ZEBTQSerializer* node) const {
+    ZEBTQSerializer* element = nullptr;
+    return SerializeAttribute(node, u"State", u"ChildrenStates", element);
+}
+
+HRESULT ZEBTQState::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
+    const ZEBTQDeserializer* element = nullptr;
+    return DeserializeAttribute(node, map, u"State", u"ChildrenStates", element);
+}

@@ -9,6 +9,10 @@ using namespace zebtq_test;
 
 namespace {
 
+// The entity part is what ZEBTQEntity::Serialize and ZEBTQEntity::Deserialize write and read; the
+// kinds call them on their own element. Parameters and states stand in for any entity here, so the
+// tests call the base operations by name.
+
 // Writes the entity part of `entity` into a fresh element "E" under a root of the given version.
 std::unique_ptr<MemoryWriter> writeEntity(const ZEBTQEntity& entity,
                                           const std::u16string& version = u"V4.1") {
@@ -16,7 +20,7 @@ std::unique_ptr<MemoryWriter> writeEntity(const ZEBTQEntity& entity,
     root->SetVersion(version);
     ZEBTQSerializer* element = nullptr;
     root->AddElement(u"E", element);
-    EXPECT_EQ(entity.Serialize(element), S_OK);
+    EXPECT_EQ(entity.ZEBTQEntity::Serialize(element), S_OK);
     return root;
 }
 
@@ -71,7 +75,7 @@ TEST(EntityWrite, ReferenceListsCarryIdAndName) {
     EXPECT_EQ(e->findChild(u"States")->countChildren(u"State"), 1u);
     EXPECT_EQ(attribute(e->findChild(u"AggregatedElements")->findChild(u"Element"), u"id"), u"idP1");
     EXPECT_EQ(ZEBTQEntity::ClassInfo().getClassName(), std::string("ZEBTQEntity"));
-    EXPECT_EQ(entity->Serialize(nullptr), S_OK);
+    EXPECT_EQ(entity->ZEBTQEntity::Serialize(nullptr), S_OK);
 }
 
 TEST(EntityRoundTrip, EntityPartSurvivesWriteCopyRead) {
@@ -102,7 +106,7 @@ TEST(EntityRoundTrip, EntityPartSurvivesWriteCopyRead) {
     reader->GetElement(u"E", element);
     ASSERT_NE(element, nullptr);
     ReportCapture reports;
-    EXPECT_EQ(copy->Deserialize(element, map), S_OK);
+    EXPECT_EQ(copy->ZEBTQEntity::Deserialize(element, map), S_OK);
     EXPECT_EQ(reports.count(), 0);
 
     std::u16string originalId, copyId;
@@ -132,14 +136,14 @@ TEST(EntityRead, MissingAndUnknownKeys) {
     list->addChild(u"Parameter")->addAttribute(u"id", u"nowhere");
     list->addChild(u"Parameter"); // no "id"
     auto entity = ZEBTQParameter::create(u"keep");
-    EXPECT_EQ(entity->Deserialize(&node, {}), S_OK);
+    EXPECT_EQ(entity->ZEBTQEntity::Deserialize(&node, {}), S_OK);
     // "id", "name" and the second reference's "id" are missing, each reported by the reader node and
     // by the entity; an unknown identifier is not reported.
     EXPECT_EQ(reports.count(), 6);
     EXPECT_EQ(entity->getEntityName(0), u"keep");
     EXPECT_TRUE(entity->IsActive()) << "only \"yes\" and \"no\" are understood";
     EXPECT_EQ(entity->GetParameterCount(), 0);
-    EXPECT_EQ(entity->Deserialize(nullptr, {}), S_OK);
+    EXPECT_EQ(entity->ZEBTQEntity::Deserialize(nullptr, {}), S_OK);
 }
 
 TEST(EntityRead, AnExistingIdentifierStays) {
@@ -151,7 +155,7 @@ TEST(EntityRead, AnExistingIdentifierStays) {
     auto entity = ZEBTQParameter::create(u"");
     std::u16string before;
     entity->GetIdentifier(before);
-    entity->Deserialize(&node, {});
+    entity->ZEBTQEntity::Deserialize(&node, {});
     EXPECT_EQ(reports.count(), 1);
     std::u16string after;
     entity->GetIdentifier(after);
@@ -170,7 +174,7 @@ TEST(EntityRead, BelowV31TheActiveFlagIsNotRead) {
     ZEBTQDeserializer* element = nullptr;
     root->GetElement(u"E", element);
     auto entity = ZEBTQParameter::create(u"");
-    entity->Deserialize(element, {});
+    entity->ZEBTQEntity::Deserialize(element, {});
     EXPECT_TRUE(entity->IsActive());
     EXPECT_EQ(reports.count(), 0);
 }
@@ -182,7 +186,7 @@ TEST(EntityRead, AReferenceOfTheWrongKindThrowsInvalidCast) {
     node.addChild(u"Parameters")->addChild(u"Parameter")->addAttribute(u"id", u"S");
     ZEBTQIdentifierMap map{{u"S", ZEBTQState::create(u"S")}};
     auto entity = ZEBTQParameter::create(u"");
-    EXPECT_THROW(entity->Deserialize(&node, map), QELEInvalidCast);
+    EXPECT_THROW(entity->ZEBTQEntity::Deserialize(&node, map), QELEInvalidCast);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+// The base of the value entities: named quantities that other entities refer to.
+#pragma once
+
+#include "ZEBTQEntities/ZEBTQEntity.h"
+#include "ZEBTQEntities/ZEBTQEnumerations.h"
+
+#include <functional>
+
+// Implemented by the host; the library only casts an entity's loader to it.
+class ZEBTQ_API ZEBITQValueLoader : public virtual ZEBITQEntityLoader {};
+
+// A value carries a physical quantity (0, "NoPhysicalQuantity", means none is set; once set it can
+// be changed but not cleared). Its element holds the entity part, then "PhysicalQuantity" when a
+// quantity is set (a number below format "V4.0", a name from "V4.0"), then the kind's "Value".
+class ZEBTQ_API ZEBTQValue : public ZEBTQEntity {
+    ZEBTQ_DECLARE_CLASS(ZEBTQValue, ZEBTQEntity)
+public:
+    HRESULT Serialize(ZEBTQSerializer* node) const override;
+    HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
+
+    using ZEBTQEntity::GetLoader;
+    // The entity's loader as a value loader (null when it is none, or there is no loader).
+    virtual HRESULT GetLoader(ZEBITQValueLoader*& loader) const;
+    // Refuses 0 (reported, E_FAIL); any other number is stored.
+    virtual HRESULT SetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum quantity);
+    // E_FAIL and 0 when no quantity is set.
+    virtual HRESULT GetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum& quantity) const;
+
+protected:
+    ZEBTQValue();
+    ZEBTQValue(const ZEBTQValue& other, QELDynamicObject::CopyMode mode);
+    ~ZEBTQValue() override;
+
+    // Writes the concrete kind's element `elementName` with the value part, and hands it to
+    // `writeValue` for the "Value" child; reads it back the same way. Shared by the plain kinds.
+    // `writeValue` adds the "Value" child to the element; `readValue` reads it from the element.
+    HRESULT SerializeKind(ZEBTQSerializer* node, const char16_t* elementName,
+                          const std::function<HRESULT(ZEBTQSerializer* element)>& writeValue) const;
+    HRESULT DeserializeKind(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
+                            const char16_t* elementName,
+                            const std::function<HRESULT(const ZEBTQDeserializer* element)>& readValue);
+
+private:
+    ZEBTQPhysicalQuantity::Enum m_quantity = ZEBTQPhysicalQuantity::NoPhysicalQuantity;
+};
