@@ -26,3 +26,45 @@ HRESULT ZEBTQGetLink(const ZEBTQLinkList<T>& list, int index, QELSharedHandle<U>
     handle = list[index];
     return S_OK;
 }
+
+// Erases the first entry of that referent. Null: reported, E_FAIL; not there: S_FALSE.
+template <class T, class U>
+HRESULT ZEBTQRemoveLink(ZEBTQLinkList<T>& list, const QELSharedHandle<U>& handle) {
+    if (!handle) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    return list.eraseFirst(handle) ? S_OK : S_FALSE;
+}
+
+// Clears a single link when it holds that referent. Null: reported, E_FAIL; another referent or
+// none: S_FALSE.
+template <class T, class U>
+HRESULT ZEBTQDropLink(QELSharedHandle<T>& link, const QELSharedHandle<U>& handle) {
+    if (!handle) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    if (!link || !(link == handle))
+        return S_FALSE;
+    link = nullptr;
+    return S_OK;
+}
+
+// Asks every partner of a list, in order, to drop this entity (`ask` returns the partner's status),
+// starting from `status`; stops at the first negative status. The list is walked over a copy, so a
+// partner may change it. Answers the last status. A null entry is reported and answers E_FAIL.
+template <class T, class Ask> HRESULT ZEBTQAskEach(const ZEBTQLinkList<T>& list, HRESULT status, Ask ask) {
+    const std::vector<QELSharedHandle<T>> partners = list.items();
+    for (const QELSharedHandle<T>& partner : partners) {
+        if (FAILED(status))
+            break;
+        if (!partner) {
+            ZEBTQ_REPORT();
+            status = E_FAIL;
+            continue;
+        }
+        status = ask(partner);
+    }
+    return status;
+}

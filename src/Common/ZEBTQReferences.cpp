@@ -49,3 +49,16 @@ void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string&
             use(target);
     }
 }
+
+QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, const std::u16string& role,
+                                                const ZEBTQIdentifierMap& map) {
+    if (!node || !node->HasElement(role))
+        return {};
+    ZEBTQDeserializer* reference = nullptr;
+    node->GetElement(role, reference);
+    if (!reference) {
+        ZEBTQ_REPORT();
+        return {};
+    }
+    return ZEBTQResolveReference(reference, map);
+}

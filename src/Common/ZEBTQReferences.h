@@ -33,6 +33,23 @@ void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string&
 QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
                                                    const ZEBTQIdentifierMap& map);
 
+// ZEBTQReadReferenceList, with each entity converted to T (an entity of another kind throws
+// QELEInvalidCast) and handed to `link`; a failed link (negative status) is reported.
+template <class T, class Link>
+void ZEBTQReadLinkList(const ZEBTQDeserializer* node, const std::u16string& listName,
+                       const std::u16string& role, const ZEBTQIdentifierMap& map, Link link) {
+    ZEBTQReadReferenceList(node, listName, role, map, [&](const QELSharedHandle<ZEBTQEntity>& target) {
+        if (FAILED(link(QELSharedHandle<T>(target))))
+            ZEBTQ_REPORT();
+    });
+}
+
+// The entity named by the `role` reference child of `node`, or null: no such child gives null
+// silently; a child that cannot be taken or has no "id" is reported; an identifier that is not in the
+// map (or maps to null) gives null silently.
+QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, const std::u16string& role,
+                                                const ZEBTQIdentifierMap& map);
+
 template <class List>
 void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& listName,
                              const std::u16string& role, const List& targets) {

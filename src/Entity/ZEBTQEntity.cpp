@@ -321,20 +321,14 @@ HRESULT ZEBTQEntity::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdent
         else if (text == u"no")
             Deactivate();
     }
-    ZEBTQReadReferenceList(node, u"Parameters", u"Parameter", map,
-                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
-                               if (FAILED(AddParameter(QELSharedHandle<ZEBTQParameter>(target))))
-                                   ZEBTQ_REPORT();
-                           });
-    ZEBTQReadReferenceList(node, u"States", u"State", map,
-                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
-                               if (FAILED(AddState(QELSharedHandle<ZEBTQState>(target))))
-                                   ZEBTQ_REPORT();
-                           });
-    ZEBTQReadReferenceList(node, u"AggregatedElements", u"Element", map,
-                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
-                               if (FAILED(AddAggregatedElement(target)))
-                                   ZEBTQ_REPORT();
-                           });
+    ZEBTQReadLinkList<ZEBTQParameter>(
+        node, u"Parameters", u"Parameter", map,
+        [this](const QELSharedHandle<ZEBTQParameter>& target) { return AddParameter(target); });
+    ZEBTQReadLinkList<ZEBTQState>(
+        node, u"States", u"State", map,
+        [this](const QELSharedHandle<ZEBTQState>& target) { return AddState(target); });
+    ZEBTQReadLinkList<ZEBTQEntity>(
+        node, u"AggregatedElements", u"Element", map,
+        [this](const QELSharedHandle<ZEBTQEntity>& target) { return AddAggregatedElement(target); });
     return S_OK;
 }

@@ -123,11 +123,9 @@ HRESULT ZEBTQAttribute::Deserialize(const ZEBTQDeserializer* node, const ZEBTQId
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    ZEBTQReadReferenceList(node, u"Values", u"Value", map,
-                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
-                               if (FAILED(AddValue(QELSharedHandle<ZEBTQValue>(target))))
-                                   ZEBTQ_REPORT();
-                           });
+    ZEBTQReadLinkList<ZEBTQValue>(
+        node, u"Values", u"Value", map,
+        [this](const QELSharedHandle<ZEBTQValue>& target) { return AddValue(target); });
     return S_OK;
 }
 
@@ -158,10 +156,8 @@ HRESULT ZEBTQAttribute::DeserializeAttribute(const ZEBTQDeserializer* node, cons
         return E_FAIL;
     }
     // A child of the other kind, or one that would close a cycle, is refused and reported.
-    ZEBTQReadReferenceList(found, childListName, elementName, map,
-                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
-                               if (FAILED(AddChild(QELSharedHandle<ZEBTQAttribute>(target))))
-                                   ZEBTQ_REPORT();
-                           });
+    ZEBTQReadLinkList<ZEBTQAttribute>(
+        found, childListName, elementName, map,
+        [this](const QELSharedHandle<ZEBTQAttribute>& child) { return AddChild(child); });
     return S_OK;
 }

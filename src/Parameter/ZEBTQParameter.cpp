@@ -36,10 +36,8 @@ HRESULT ZEBTQParameter::Deserialize(const ZEBTQDeserializer* node, const ZEBTQId
     const ZEBTQDeserializer* element = nullptr;
     if (FAILED(DeserializeAttribute(node, map, u"Parameter", u"ChildrenParameters", element)))
         return E_FAIL;
-    ZEBTQReadReferenceList(element, u"Supports", u"Support", map,
-                           [this](const QELSharedHandle<ZEBTQEntity>& target) {
-                               if (FAILED(AddSupport(QELSharedHandle<ZEBTQSupport>(target))))
-                                   ZEBTQ_REPORT();
-                           });
+    ZEBTQReadLinkList<ZEBTQSupport>(
+        element, u"Supports", u"Support", map,
+        [this](const QELSharedHandle<ZEBTQSupport>& target) { return AddSupport(target); });
     return S_OK;
 }

@@ -39,16 +39,8 @@ HRESULT ZEBTQSupport::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIden
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    if (!element->HasElement(u"Target"))
-        return S_OK;
-    ZEBTQDeserializer* reference = nullptr;
-    element->GetElement(u"Target", reference);
-    if (!reference) {
-        ZEBTQ_REPORT();
-        return S_OK;
-    }
     // A target missing from the map leaves the support as it was.
-    if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(reference, map))
+    if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQReadReference(element, u"Target", map))
         m_target = target;
     return S_OK;
 }

@@ -1,6 +1,7 @@
 #include "ZEBTQEntities/ZEBTQConstant.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQLoaders.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
@@ -13,14 +14,7 @@ ZEBTQConstant::ZEBTQConstant(const ZEBTQConstant& other, QELDynamicObject::CopyM
 ZEBTQConstant::~ZEBTQConstant() = default;
 
 HRESULT ZEBTQConstant::GetLoader(ZEBITQConstantLoader*& loader) const {
-    loader = nullptr;
-    ZEBITQEntityLoader* entityLoader = nullptr;
-    if (FAILED(ZEBTQEntity::GetLoader(entityLoader))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    loader = dynamic_cast<ZEBITQConstantLoader*>(entityLoader);
-    return S_OK;
+    return ZEBTQGetTypedLoader(*this, loader);
 }
 
 HRESULT ZEBTQConstant::SetValue(double value) {

@@ -2,6 +2,7 @@
 
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQEnumerationNames.h"
+#include "Common/ZEBTQLoaders.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
@@ -13,14 +14,7 @@ ZEBTQValue::ZEBTQValue(const ZEBTQValue& other, QELDynamicObject::CopyMode mode)
 ZEBTQValue::~ZEBTQValue() = default;
 
 HRESULT ZEBTQValue::GetLoader(ZEBITQValueLoader*& loader) const {
-    loader = nullptr;
-    ZEBITQEntityLoader* entityLoader = nullptr;
-    if (FAILED(ZEBTQEntity::GetLoader(entityLoader))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    loader = dynamic_cast<ZEBITQValueLoader*>(entityLoader);
-    return S_OK;
+    return ZEBTQGetTypedLoader(*this, loader);
 }
 
 HRESULT ZEBTQValue::SetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum quantity) {

@@ -22,6 +22,9 @@ TEST(UnicodeString, Utf8RoundTripAndRepair) {
               u"a\uFFFDb");
     EXPECT_EQ(ZEBFromUTF8("\xE2\x82"), u"\uFFFD");
     EXPECT_EQ(ZEBFromUTF8("\xC0\x80"), u"\uFFFD"); // overlong
+    EXPECT_TRUE(ZEBIsWellFormedUTF16(text));
+    EXPECT_FALSE(ZEBIsWellFormedUTF16(std::u16string(1, char16_t(0xD83D))));
+    EXPECT_FALSE(ZEBIsWellFormedUTF16(std::u16string(u"a") + char16_t(0xDE00)));
 }
 
 TEST(UnicodeString, ConvertToNum) {

@@ -4,6 +4,10 @@
 
 #include "System/ZEBBaseUnknown.h"
 #include "ZEBTQEntities/ZEBITQEntityLoader.h"
+#include "ZEBTQEntities/ZEBTQBody.h"
+#include "ZEBTQEntities/ZEBTQVariable.h"
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -62,6 +66,88 @@ public:
 
 protected:
     ~CountingUnknown() override { --liveCount(); }
+};
+
+// A body loader that logs each call with its arguments (transformations as their 12
+// coefficients) and answers settable statuses.
+class RecordingBodyLoader : public RecordingEntityLoader, public ZEBITQBodyLoader {
+public:
+    using RecordingEntityLoader::RecordingEntityLoader;
+    HRESULT ApplyTransfo(const ZEBMathTransformation& delta) override {
+        m_log->add("ApplyTransfo " + text(delta));
+        return applyResult;
+    }
+    HRESULT SetVelocity(const ZEBMathVector&, const ZEBMathVector&) override {
+        m_log->add("SetVelocity");
+        return setVelocityResult;
+    }
+    HRESULT GetVelocity(ZEBMathVector& linear, ZEBMathVector& angular, ZEBMathPoint&) override {
+        m_log->add("GetVelocity");
+        linear = refreshedLinear;
+        angular = refreshedAngular;
+        return getResult;
+    }
+    HRESULT GetAcceleration(ZEBMathVector& linear, ZEBMathVector& angular, ZEBMathPoint&) override {
+        m_log->add("GetAcceleration");
+        linear = refreshedLinear;
+        angular = refreshedAngular;
+        return getResult;
+    }
+    HRESULT Fix() override {
+        m_log->add("Fix");
+        return S_OK;
+    }
+    HRESULT Unfix() override {
+        m_log->add("Unfix");
+        return unfixResult;
+    }
+    HRESULT GetVelocityAndAcceleration(ZEBMathVector& lv, ZEBMathVector& av, ZEBMathVector& la,
+                                       ZEBMathVector& aa, ZEBMathPoint&, unsigned char& flag, ZEBMathLine&,
+                                       PointWhereToComputeVelAndAcc, const ZEBMathPoint*,
+                                       QELSharedHandle<ZEBTQBody>, const ZEBMathAxis*) override {
+        m_log->add("GetVelocityAndAcceleration");
+        lv = av = la = aa = refreshedLinear;
+        flag = 7;
+        return getResult;
+    }
+
+    static std::string text(const ZEBMathTransformation& t) {
+        double coef[12];
+        t.GetCoef(coef);
+        std::string out;
+        for (double c : coef)
+            out += (out.empty() ? "" : ",") + std::to_string(static_cast<long long>(c));
+        return out;
+    }
+
+    HRESULT applyResult = S_OK, setVelocityResult = S_OK, getResult = S_OK, unfixResult = S_OK;
+    ZEBMathVector refreshedLinear{1, 2, 3}, refreshedAngular{4, 5, 6};
+};
+
+// A variable loader that logs "SetValue v", "SetMinValue v", "SetMaxValue v", "Fix", "Unfix".
+class RecordingVariableLoader : public RecordingEntityLoader, public ZEBITQVariableLoader {
+public:
+    using RecordingEntityLoader::RecordingEntityLoader;
+    HRESULT SetValue(double v) override { return record("SetValue", v); }
+    HRESULT SetMinValue(double v) override { return record("SetMinValue", v); }
+    HRESULT SetMaxValue(double v) override { return record("SetMaxValue", v); }
+    HRESULT Fix() override {
+        m_log->add("Fix");
+        return S_OK;
+    }
+    HRESULT Unfix() override {
+        m_log->add("Unfix");
+        return S_OK;
+    }
+    HRESULT setResult = S_OK;
+
+private:
+    HRESULT record(const char* name, double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s %g", name, v);
+        m_log->add(text);
+        return setResult;
+    }
 };
 
 } // namespace zebtq_test

@@ -87,6 +87,20 @@ std::string ZEBToUTF8(const std::u16string& text) {
     return out;
 }
 
+bool ZEBIsWellFormedUTF16(const std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::u16string ZEBFromUTF8(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());

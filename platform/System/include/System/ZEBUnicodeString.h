@@ -11,6 +11,8 @@
 // U+FFFD; nothing is dropped silently and no input makes them read out of bounds.
 ZEB_PLATFORM_API std::string ZEBToUTF8(const std::u16string& text);
 ZEB_PLATFORM_API std::u16string ZEBFromUTF8(const std::string& text);
+// Whether every surrogate of `text` belongs to a pair, so that it converts to UTF-8 unchanged.
+ZEB_PLATFORM_API bool ZEBIsWellFormedUTF16(const std::u16string& text);
 
 // Narrow string.
 class ZEB_PLATFORM_API ZEBString {

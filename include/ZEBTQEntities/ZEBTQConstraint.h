@@ -1,0 +1,59 @@
+// The base of every constraint of the model.
+#pragma once
+
+#include "ZEBTQEntities/ZEBTQEntity.h"
+
+class ZEBTQGeometry;
+class ZEBTQJoint;
+class ZEBTQSensor;
+class ZEBTQVariable;
+
+// Implemented by the host: the solver side of a constraint.
+class ZEBTQ_API ZEBITQConstraintLoader : public virtual ZEBITQEntityLoader {};
+
+// A constraint names the geometries that it relates, the joint it belongs to, the variables linked
+// to it and the sensors that watch it. Each side of a link is set separately (LinkToGeometry does
+// not call the geometry). Orphaning asks the joint and every partner to drop the constraint, then
+// empties the lists.
+class ZEBTQ_API ZEBTQConstraint : public ZEBTQEntity {
+    ZEBTQ_DECLARE_CLASS(ZEBTQConstraint, ZEBTQEntity)
+public:
+    using ZEBTQEntity::GetLoader;
+    virtual HRESULT GetLoader(ZEBITQConstraintLoader*& loader) const;
+    // Stores the joint as given (null clears it); the joint is not told.
+    virtual HRESULT SetJoint(const QELSharedHandle<ZEBTQJoint>& joint);
+    // E_FAIL and null without a joint.
+    virtual HRESULT GetJoint(QELSharedHandle<ZEBTQJoint>& joint) const;
+    // Null: reported, E_FAIL. Already linked: S_FALSE. The partner is not told.
+    virtual HRESULT LinkToGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry);
+    virtual HRESULT GetLinkedGeometry(int index, QELSharedHandle<ZEBTQGeometry>& geometry) const;
+    virtual int GetLinkedGeometryCount() const;
+    virtual HRESULT LinkToVariable(const QELSharedHandle<ZEBTQVariable>& variable);
+    virtual HRESULT GetLinkedVariable(int index, QELSharedHandle<ZEBTQVariable>& variable) const;
+    virtual int GetLinkedVariableCount() const;
+    virtual HRESULT LinkToSensor(const QELSharedHandle<ZEBTQSensor>& sensor);
+    virtual HRESULT GetLinkedSensor(int index, QELSharedHandle<ZEBTQSensor>& sensor) const;
+    virtual int GetLinkedSensorCount() const;
+
+    // Null: reported, E_FAIL. Not linked: S_FALSE. Otherwise erased, the order of the rest kept.
+    HRESULT RemoveGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry);
+    HRESULT RemoveVariable(const QELSharedHandle<ZEBTQVariable>& variable);
+    HRESULT RemoveSensor(const QELSharedHandle<ZEBTQSensor>& sensor);
+    // Null: reported, E_FAIL. Clears the joint when it is that one (S_OK), else S_FALSE.
+    HRESULT RemoveJoint(const QELSharedHandle<ZEBTQJoint>& joint);
+
+protected:
+    ZEBTQConstraint();
+    // A copy holds no joint and no links.
+    ZEBTQConstraint(const ZEBTQConstraint& other, QELDynamicObject::CopyMode mode);
+    ~ZEBTQConstraint() override;
+
+    HRESULT RemoveParent() override;
+    void ClearContainers() override;
+
+private:
+    QELSharedHandle<ZEBTQJoint> m_joint;
+    ZEBTQLinkList<ZEBTQGeometry> m_geometries;
+    ZEBTQLinkList<ZEBTQVariable> m_variables;
+    ZEBTQLinkList<ZEBTQSensor> m_sensors;
+};

@@ -1,0 +1,3 @@
+#include "WorldModel/QELBasicEntity3D.h"
+
+QEL_DEFINE_PLATFORM_CLASS(QELBasicEntity3D, QELBasicEntity, "3C1E0F6A-2B7D-4E59-9A0C-7D5B8E1F2A09")

@@ -1,0 +1,219 @@
+// Every two-sided link of the model, destroyed from each side in turn.
+#include "support/ReportCapture.h"
+#include "support/TestKinds.h"
+
+#include "ZEBTQEntities/ZEBTQEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A link between two entities: how to make both sides, and how many entries each side holds.
+struct LinkKind {
+    const char* name;
+    std::function<std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>()> make;
+    std::function<int(const QELSharedHandle<ZEBTQEntity>&)> firstSide;  // entries of the second on the first
+    std::function<int(const QELSharedHandle<ZEBTQEntity>&)> secondSide; // entries of the first on the second
+};
+
+template <class T> QELSharedHandle<T> as(const QELSharedHandle<ZEBTQEntity>& e) {
+    return QELSharedHandle<T>(e);
+}
+
+const std::vector<LinkKind>& kinds() {
+    static const std::vector<LinkKind> all = {
+        {"body-geometry",
+         [] {
+             auto b = ZEBTQBody::create(u"B");
+             auto g = ZEBTQTestGeometry::create(u"G");
+             b->AddGeometry(g);
+             g->SetBody(b);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, g);
+         },
+         [](const auto& b) { return as<ZEBTQBody>(b)->GetGeometryCount(); },
+         [](const auto& g) {
+             QELSharedHandle<ZEBTQBody> body;
+             return SUCCEEDED(as<ZEBTQGeometry>(g)->GetBody(body)) ? 1 : 0;
+         }},
+        {"body-joint",
+         [] {
+             auto b = ZEBTQBody::create(u"B");
+             auto j = ZEBTQTestJoint::create(u"J");
+             b->LinkToJoint(j);
+             j->LinkToBody(b, ZEBTQBodyOrientation::In);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, j);
+         },
+         [](const auto& b) { return as<ZEBTQBody>(b)->GetLinkedJointCount(); },
+         [](const auto& j) { return as<ZEBTQJoint>(j)->GetLinkedBodyCount(); }},
+        {"body-shape",
+         [] {
+             auto b = ZEBTQBody::create(u"B");
+             auto s = ZEBTQTestShape::create(u"S");
+             b->LinkToShape(s);
+             s->LinkToBody(b);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, s);
+         },
+         [](const auto& b) { return as<ZEBTQBody>(b)->GetLinkedShapeCount(); },
+         [](const auto& s) { return as<ZEBTQShape>(s)->GetLinkedBodyCount(); }},
+        {"body-displacement sensor",
+         [] {
+             auto b = ZEBTQBody::create(u"B");
+             auto d = ZEBTQDisplacementSensor::create(u"D");
+             b->SetDisplacementSensor(d);
+             d->SetBody(b);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, d);
+         },
+         [](const auto& b) {
+             QELSharedHandle<ZEBTQDisplacementSensor> d;
+             return SUCCEEDED(as<ZEBTQBody>(b)->GetDisplacementSensor(d)) ? 1 : 0;
+         },
+         [](const auto& d) {
+             QELSharedHandle<ZEBTQBody> b;
+             return SUCCEEDED(as<ZEBTQDisplacementSensor>(d)->GetBody(b)) ? 1 : 0;
+         }},
+        {"geometry-constraint",
+         [] {
+             auto g = ZEBTQTestGeometry::create(u"G");
+             auto c = ZEBTQTestConstraint::create(u"C");
+             g->LinkToConstraint(c);
+             c->LinkToGeometry(g);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(g, c);
+         },
+         [](const auto& g) { return as<ZEBTQGeometry>(g)->GetLinkedConstraintCount(); },
+         [](const auto& c) { return as<ZEBTQConstraint>(c)->GetLinkedGeometryCount(); }},
+        {"variable-constraint",
+         [] {
+             auto v = ZEBTQVariable::create(u"V");
+             auto c = ZEBTQTestConstraint::create(u"C");
+             v->LinkToConstraint(c);
+             c->LinkToVariable(v);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(v, c);
+         },
+         [](const auto& v) { return as<ZEBTQVariable>(v)->GetLinkedConstraintCount(); },
+         [](const auto& c) { return as<ZEBTQConstraint>(c)->GetLinkedVariableCount(); }},
+        {"joint-constraint",
+         [] {
+             auto j = ZEBTQTestJoint::create(u"J");
+             auto c = ZEBTQTestConstraint::create(u"C");
+             j->AddConstraint(c);
+             c->SetJoint(j);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(j, c);
+         },
+         [](const auto& j) { return as<ZEBTQJoint>(j)->GetConstraintCount(); },
+         [](const auto& c) {
+             QELSharedHandle<ZEBTQJoint> j;
+             return SUCCEEDED(as<ZEBTQConstraint>(c)->GetJoint(j)) ? 1 : 0;
+         }},
+    };
+    return all;
+}
+
+TEST(DestroyLinks, EitherSideLeavesBothSidesEmpty) {
+    zebtq_test::ReportCapture reports;
+    for (const LinkKind& kind : kinds()) {
+        for (int destroyed = 0; destroyed < 2; ++destroyed) {
+            auto [first, second] = kind.make();
+            ASSERT_EQ(kind.firstSide(first), 1) << kind.name;
+            ASSERT_EQ(kind.secondSide(second), 1) << kind.name;
+            auto keepFirst = first;
+            auto keepSecond = second;
+            ZEBTQEntity::destroy(destroyed == 0 ? first : second);
+            EXPECT_EQ(kind.firstSide(keepFirst), 0) << kind.name << ", destroying side " << destroyed;
+            EXPECT_EQ(kind.secondSide(keepSecond), 0) << kind.name << ", destroying side " << destroyed;
+        }
+    }
+    EXPECT_EQ(reports.count(), 0);
+}
+
+TEST(DestroyLinks, OneSidedLinksAreLeftToTheirOwner) {
+    // A connector keeps its bodies when it goes; the body drops the connector when the body goes.
+    auto body = ZEBTQBody::create(u"B");
+    auto connector = ZEBTQTestConnector::create(u"K");
+    body->LinkToConnector(connector);
+    connector->SetFirstBody(body);
+    connector->SetSecondBody(body);
+    QELSharedHandle<ZEBTQConnector> keep = connector;
+    ZEBTQConnector::destroy(keep);
+    EXPECT_EQ(body->GetLinkedConnectorCount(), 1);
+    ZEBTQBody::destroy(body);
+    QELSharedHandle<ZEBTQBody> b;
+    EXPECT_EQ(connector->GetFirstBody(b), E_FAIL);
+    EXPECT_EQ(connector->GetSecondBody(b), S_OK) << "one RemoveBody clears one slot";
+
+    // An impacted child stays in its parent's list when the child goes; the parent empties its own.
+    auto parent = ZEBTQBody::create(u"P");
+    auto child = ZEBTQBody::create(u"C");
+    parent->AddImpactedChildBody(child);
+    auto childCopy = child;
+    ZEBTQBody::destroy(childCopy);
+    EXPECT_EQ(parent->GetImpactedChildBodyCount(), 1);
+    ZEBTQBody::destroy(parent);
+}
+
+TEST(DestroyLinks, ABodyWithManyPartners) {
+    auto body = ZEBTQBody::create(u"B");
+    auto g1 = ZEBTQTestGeometry::create(u"G1");
+    auto g2 = ZEBTQTestGeometry::create(u"G2");
+    auto stranger = ZEBTQTestGeometry::create(u"G3"); // refers to the body, not in its list
+    auto joint = ZEBTQTestJoint::create(u"J");
+    auto sensor = ZEBTQDisplacementSensor::create(u"D");
+    for (const auto& g : {g1, g2}) {
+        body->AddGeometry(g);
+        g->SetBody(body);
+    }
+    stranger->SetBody(body);
+    body->LinkToJoint(joint);
+    joint->LinkToBody(body, ZEBTQBodyOrientation::Out);
+    body->SetDisplacementSensor(sensor);
+    sensor->SetBody(body);
+    auto keep = body;
+    ZEBTQBody::destroy(keep);
+    QELSharedHandle<ZEBTQBody> b;
+    EXPECT_EQ(g1->GetBody(b), E_FAIL);
+    EXPECT_EQ(g2->GetBody(b), E_FAIL);
+    EXPECT_EQ(stranger->GetBody(b), S_OK);
+    EXPECT_EQ(joint->GetLinkedBodyCount(), 0);
+    EXPECT_EQ(sensor->GetBody(b), E_FAIL);
+    EXPECT_EQ(body->GetGeometryCount(), 0);
+    EXPECT_EQ(body->GetLinkedJointCount(), 0);
+    EXPECT_TRUE(body->isOrphaned());
+}
+
+TEST(DestroyLinks, AModelBuiltAndDestroyedReturnsTheLiveCount) {
+    const auto before = QELDynamicObject::liveObjectCount();
+    {
+        std::vector<QELSharedHandle<ZEBTQEntity>> everything;
+        for (int i = 0; i < 20; ++i) {
+            auto body = ZEBTQBody::create(u"B");
+            auto g = ZEBTQTestGeometry::create(u"G");
+            auto s = ZEBTQTestShape::create(u"S");
+            auto j = ZEBTQTestJoint::create(u"J");
+            auto c = ZEBTQTestConstraint::create(u"C");
+            auto v = ZEBTQVariable::create(u"V");
+            auto d = ZEBTQDisplacementSensor::create(u"D");
+            body->AddGeometry(g);
+            g->SetBody(body);
+            body->LinkToShape(s);
+            s->LinkToBody(body);
+            body->LinkToJoint(j);
+            j->LinkToBody(body, ZEBTQBodyOrientation::Out);
+            j->AddConstraint(c);
+            c->SetJoint(j);
+            g->LinkToConstraint(c);
+            c->LinkToGeometry(g);
+            v->LinkToConstraint(c);
+            c->LinkToVariable(v);
+            body->SetDisplacementSensor(d);
+            d->SetBody(body);
+            everything.insert(everything.end(), {body, g, s, j, c, v, d});
+        }
+        // Entity by entity, in an order that leaves links on the later ones.
+        for (auto& entity : everything)
+            ZEBTQEntity::destroy(entity);
+    }
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// Concrete kinds made for tests, on the abstract bases whose concrete kinds the library does not
+// have yet or whose concrete kinds carry data irrelevant to a test. Each is creatable and written as
+// its name without the prefix ("TestGeometry", ...), holding only its bases' parts.
+#pragma once
+
+#include "ZEBTQEntities/ZEBTQConnector.h"
+#include "ZEBTQEntities/ZEBTQConstraint.h"
+#include "ZEBTQEntities/ZEBTQGeometry.h"
+#include "ZEBTQEntities/ZEBTQJoint.h"
+#include "ZEBTQEntities/ZEBTQSerializer.h"
+#include "ZEBTQEntities/ZEBTQShape.h"
+
+#define ZEBTQ_TEST_KIND(T, Base)                                                                             \
+    class T : public Base {                                                                                  \
+        ZEBTQ_DECLARE_CLASS(T, Base)                                                                         \
+        ZEBTQ_DECLARE_CREATABLE(T)                                                                           \
+    public:                                                                                                  \
+        HRESULT Serialize(ZEBTQSerializer* node) const override;                                             \
+        HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;          \
+                                                                                                             \
+    protected:                                                                                               \
+        T() = default;                                                                                       \
+        T(const T& other, QELDynamicObject::CopyMode mode) : Base(other, mode) {}                            \
+    };
+
+ZEBTQ_TEST_KIND(ZEBTQTestGeometry, ZEBTQGeometry)
+ZEBTQ_TEST_KIND(ZEBTQTestShape, ZEBTQShape)
+ZEBTQ_TEST_KIND(ZEBTQTestConstraint, ZEBTQConstraint)
+ZEBTQ_TEST_KIND(ZEBTQTestJoint, ZEBTQJoint)
+ZEBTQ_TEST_KIND(ZEBTQTestConnector, ZEBTQConnector)
+
+#undef ZEBTQ_TEST_KIND
