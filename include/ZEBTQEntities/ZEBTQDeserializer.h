@@ -84,6 +84,11 @@ protected:
     void AddElement(const std::u16string& name, ZEBTQDeserializer* child);
 
 private:
+    friend class ZEBTQWorld;
+    // Forgets the read cursors of this node and of every node below it, so that a tree can be read
+    // again from its first children.
+    void ResetCursors() const;
+
     void Clean();
     static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, int& value);
     static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, double& value);

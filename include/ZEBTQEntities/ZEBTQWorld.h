@@ -1,14 +1,46 @@
 // The container of one model, bound as an extension to a basic world of the world model.
 #pragma once
 
+#include "Mathematics/ZEBMathPoint.h"
+#include "Mathematics/ZEBMathVector.h"
 #include "ObjectModel/QELExtension.h"
 #include "ObjectModel/QELSharedHandle.h"
+#include "System/ZEBBaseUnknown.h"
 #include "WorldModel/QELBasicEntity.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
+#include "ZEBTQEntities/ZEBTQRegistry.h"
+
+#include <memory>
+
+class ZEBHXFactory;
+class ZEBTQDeserializer;
+class ZEBTQSerializer;
+class ZEBTQActuator;
+class ZEBTQAttribute;
+class ZEBTQAxisSystem;
+class ZEBTQBody;
+class ZEBTQConnector;
+class ZEBTQConstraint;
+class ZEBTQGeometry;
+class ZEBTQInteraction;
+class ZEBTQJoint;
+class ZEBTQMaterial;
+class ZEBTQSensor;
+class ZEBTQShape;
+class ZEBTQSupport;
+class ZEBTQValue;
+class ZEBTQVariable;
 
 // A world is not an entity: it is an extension of the basic world that the host creates first,
-// found again there by its class identifier. Entities in the basic world's tree find it through
-// ZEBTQEntity::GetWorld.
+// found again there by its class identifier; entities in the basic world's tree find it through
+// ZEBTQEntity::GetWorld. It holds the model's settings, a host loader and table that it only stores,
+// one registry per kind of entity, three globals ("GlobalBody", a fixed body, linked both ways with
+// "GlobalAxisSystem", and "GlobalTime", a variable of quantity Time) and the equation factory of
+// the model's expressions.
+//
+// The world's copies (clone) share its entities, globals and equation factory. An expression must
+// not outlive the equation factory of the world it was read in: the factory goes with the last world
+// that holds it.
 class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
 public:
     static const QELUUID ClassID_;
@@ -24,21 +56,127 @@ public:
 
     // A new world bound to `basicWorld` (bound to nothing when it is null).
     static QELSharedHandle<ZEBTQWorld> create(QELSharedHandle<QELBasicWorld> basicWorld);
-    // Orphans the world (it leaves its basic world) and makes the handle null.
+    // A copy of the world object (sharing its entities) bound to `basicWorld`.
+    static QELSharedHandle<ZEBTQWorld> clone(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+                                             QELSharedHandle<QELBasicWorld> basicWorld);
+    // Orphans the world (it leaves its basic world, the global axis system is destroyed) and makes
+    // the handle null. The entities are not orphaned.
     static void destroy(QELSharedHandle<ZEBTQWorld>& world);
+
+    // Settings.
+    void SetLinearTolerance(double tolerance) { m_linearTolerance = tolerance; }
+    double GetLinearTolerance() const { return m_linearTolerance; }
+    void SetAngularTolerance(double tolerance) { m_angularTolerance = tolerance; }
+    double GetAngularTolerance() const { return m_angularTolerance; }
+    virtual void SetOrigin(const ZEBMathPoint& origin);
+    virtual void GetOrigin(ZEBMathPoint& origin) const;
+    virtual void SetSize(double x, double y, double z);
+    virtual void GetSize(double& x, double& y, double& z) const;
+    virtual void SetGravity(const ZEBMathVector& gravity);
+    virtual void GetGravity(ZEBMathVector& gravity) const;
+    // The world's own factory (no ownership passes); reported and E_FAIL when there is none.
+    virtual HRESULT GetHXFactory(ZEBHXFactory*& factory) const;
+
+    // The loader is only stored (no reference is taken). A null loader with number 0 clears it; with
+    // another number it changes nothing (S_FALSE).
+    HRESULT SetLoader(ZEBBaseUnknown* loader, int number);
+    HRESULT GetLoader(ZEBBaseUnknown*& loader, int& number);
+    // The world holds one reference on its table. Null changes nothing (S_FALSE).
+    HRESULT SetTable(ZEBBaseUnknown* table);
+    // Adds a reference for the caller.
+    HRESULT GetTable(ZEBBaseUnknown*& table);
+
+    // The globals. The setters only replace the handle: nothing is registered or linked.
+    HRESULT GetGlobalBody(QELSharedHandle<ZEBTQBody>& body) const;
+    HRESULT GetGlobalAxisSystem(QELSharedHandle<ZEBTQAxisSystem>& axisSystem) const;
+    HRESULT GetGlobalTime(QELSharedHandle<ZEBTQVariable>& time) const;
+    HRESULT SetGlobalBody(const QELSharedHandle<ZEBTQBody>& body);
+    HRESULT SetGlobalAxisSystem(const QELSharedHandle<ZEBTQAxisSystem>& axisSystem);
+    HRESULT SetGlobalTime(const QELSharedHandle<ZEBTQVariable>& time);
+
+    // Writes the whole model under `node`: "World" with the settings, "Globals" and one plural
+    // element per kind that holds entities, each entity writing its own element. E_FAIL for a null
+    // node or when "World" cannot be added; S_OK otherwise, whatever part was left out (reported).
+    HRESULT Serialize(ZEBTQSerializer* node) const;
+    // Loads a model written by Serialize from the root `node` in two passes: every entity is made by
+    // the factory and recorded by identifier, then each reads its element and resolves its
+    // references; the entities are then registered (in identifier order) and the globals set.
+    // E_FAIL, with the world unchanged, for a null node or a root without "World"; S_OK otherwise.
+    // A reference to an entity of the wrong kind throws QELEInvalidCast.
+    HRESULT Deserialize(const ZEBTQDeserializer* node);
+
+    // Registry access, for T one of the fourteen kinds: ZEBTQActuator, ZEBTQBody, ZEBTQConnector,
+    // ZEBTQConstraint, ZEBTQGeometry, ZEBTQInteraction, ZEBTQJoint, ZEBTQMaterial, ZEBTQSensor,
+    // ZEBTQValue, ZEBTQVariable, ZEBTQShape, ZEBTQAttribute, ZEBTQSupport. The statuses are the
+    // registry's. Adding a value also makes it a logical child of the basic world, so that it finds
+    // its world; removing only unregisters.
+    template <class T> HRESULT Add(const QELSharedHandle<T>& entity);
+    template <class T> HRESULT Add(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, const QELSharedHandle<T>& entity);
+    template <class T> int Count() const;
+    int GetBodyCount() const;
+    template <class T> HRESULT EmptyRegistry();
+    template <class T> HRESULT Get(int index, QELSharedHandle<T>& entity) const;
+    template <class T> HRESULT Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedHandle<T>& entity) const;
+    template <class T>
+    HRESULT Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedVector<T>& entities) const;
+    template <class T>
+    HRESULT GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2) const;
+    template <class T> HRESULT Remove(const QELSharedHandle<T>& entity);
+    // The keys of an entity of any kind; E_FAIL, keys untouched, for an object of none of the kinds.
+    HRESULT GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
+                    ZEBBaseUnknown_var& key2) const;
 
 protected:
     ZEBTQWorld();
+    // Copies the settings, shares the registered entities, the globals and the equation factory;
+    // no loader and no table.
     ZEBTQWorld(const ZEBTQWorld& other, QELDynamicObject::CopyMode mode);
     ~ZEBTQWorld() override;
 
     static QELSharedHandle<ZEBTQWorld> CreateObject(QELSharedHandle<QELBasicWorld> basicWorld);
+    static QELSharedHandle<ZEBTQWorld> CloneObject(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+                                                   QELSharedHandle<QELBasicWorld> basicWorld);
     static void DestroyObject(QELSharedHandle<ZEBTQWorld> world);
     void orphanObject() override;
+    virtual void bindMembers();
+    // Destroys the global axis system when the world holds it and a global body; S_OK.
+    HRESULT RemoveGlobals();
 
 private:
     static QELDynamicObject* _CreateObject();
     QELDynamicObject* _replicateObject() const override;
     QELDynamicObject* _duplicateObject(QELDynamicObject::CopyMode mode) const override;
     void orphanMembers();
+
+    template <class T> ZEBTQRegistry<T>& RegistryOf();
+    template <class T> const ZEBTQRegistry<T>& RegistryOf() const;
+    // Makes a value a logical child of the basic world before it is registered.
+    void AdoptValue(const QELSharedHandle<ZEBTQValue>& value);
+
+    double m_linearTolerance = 0.001;
+    double m_angularTolerance = 1e-9;
+    ZEBMathPoint m_origin;
+    double m_size[3] = {1e6, 1e6, 1e6};
+    ZEBMathVector m_gravity;
+    ZEBBaseUnknown* m_loader = nullptr;
+    int m_loaderNumber = 0;
+    ZEBBaseUnknown* m_table = nullptr;
+    ZEBTQRegistry<ZEBTQActuator> m_actuators;
+    ZEBTQRegistry<ZEBTQBody> m_bodies;
+    ZEBTQRegistry<ZEBTQConnector> m_connectors;
+    ZEBTQRegistry<ZEBTQConstraint> m_constraints;
+    ZEBTQRegistry<ZEBTQGeometry> m_geometries;
+    ZEBTQRegistry<ZEBTQInteraction> m_interactions;
+    ZEBTQRegistry<ZEBTQJoint> m_joints;
+    ZEBTQRegistry<ZEBTQMaterial> m_materials;
+    ZEBTQRegistry<ZEBTQSensor> m_sensors;
+    ZEBTQRegistry<ZEBTQValue> m_values;
+    ZEBTQRegistry<ZEBTQVariable> m_variables;
+    ZEBTQRegistry<ZEBTQShape> m_shapes;
+    ZEBTQRegistry<ZEBTQAttribute> m_attributes;
+    ZEBTQRegistry<ZEBTQSupport> m_supports;
+    QELSharedHandle<ZEBTQBody> m_globalBody;
+    QELSharedHandle<ZEBTQAxisSystem> m_globalAxisSystem;
+    QELSharedHandle<ZEBTQVariable> m_globalTime;
+    std::shared_ptr<ZEBHXFactory> m_factory;
 };

@@ -5,6 +5,7 @@
 #include "System/ZEBUnicodeString.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -302,4 +303,18 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
     std::unique_ptr<ZEBTQDeserializer> owned(child);
     m_children[name].push_back(owned.get());
     owned.release();
+}
+
+void ZEBTQDeserializer::ResetCursors() const {
+    // Iterative, so that a deep tree cannot exhaust the stack.
+    std::vector<const ZEBTQDeserializer*> pending{this};
+    while (!pending.empty()) {
+        const ZEBTQDeserializer* node = pending.back();
+        pending.pop_back();
+        node->m_cursors.clear();
+        for (const auto& [name, children] : node->m_children)
+            for (const ZEBTQDeserializer* child : children)
+                if (child)
+                    pending.push_back(child);
+    }
 }

@@ -1,44 +1,93 @@
 #include "ZEBTQEntities/ZEBTQWorld.h"
 
+#include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQReferences.h"
+#include "ZEBTQEntities/ZEBTQDeserializer.h"
+#include "ZEBTQEntities/ZEBTQFactory.h"
+#include "ZEBTQEntities/ZEBTQSerializationServices.h"
+#include "ZEBTQEntities/ZEBTQSerializer.h"
+#include "Equations/ZEBHXFactory.h"
+#include "ZEBTQEntities/ZEBTQActuator.h"
+#include "ZEBTQEntities/ZEBTQAttribute.h"
+#include "ZEBTQEntities/ZEBTQAxisSystem.h"
+#include "ZEBTQEntities/ZEBTQBody.h"
+#include "ZEBTQEntities/ZEBTQConnector.h"
+#include "ZEBTQEntities/ZEBTQConstraint.h"
+#include "ZEBTQEntities/ZEBTQGeometry.h"
+#include "ZEBTQEntities/ZEBTQInteraction.h"
+#include "ZEBTQEntities/ZEBTQJoint.h"
+#include "ZEBTQEntities/ZEBTQMaterial.h"
+#include "ZEBTQEntities/ZEBTQSensor.h"
+#include "ZEBTQEntities/ZEBTQShape.h"
+#include "ZEBTQEntities/ZEBTQSupport.h"
+#include "ZEBTQEntities/ZEBTQValue.h"
+#include "ZEBTQEntities/ZEBTQVariable.h"
+
+#include <type_traits>
+
 const QELUUID ZEBTQWorld::ClassID_{"55300D4C-9209-42f6-B898-33199D1A691B"};
 const QELClassInfo ZEBTQWorld::ClassInfo_{"ZEBTQWorld", typeid(ZEBTQWorld), sizeof(ZEBTQWorld),
                                           &ZEBTQWorld::_CreateObject, &QELExtensionObject::ClassInfo_};
 
-const QELUUID& ZEBTQWorld::ClassID() {
-    return ClassID_;
-}
-const QELClassInfo& ZEBTQWorld::ClassInfo() {
-    return ClassInfo_;
-}
-const char* ZEBTQWorld::ClassName() {
-    return ClassInfo_.getClassName();
-}
-const char* ZEBTQWorld::getClassName() const {
-    return ClassName();
-}
-const QELClassInfo& ZEBTQWorld::getClassInfo() const {
-    return ClassInfo_;
-}
-bool ZEBTQWorld::isInstanceOf(const QELClassInfo& info) const {
-    return ClassInfo_.isInstanceOf(info);
-}
-bool ZEBTQWorld::isDerivedFrom(const QELClassInfo& info) const {
-    return ClassInfo_.isDerivedFrom(info);
-}
-const QELUUID& ZEBTQWorld::getClassID() const {
-    return ClassID_;
+const QELUUID& ZEBTQWorld::ClassID() { return ClassID_; }
+const QELClassInfo& ZEBTQWorld::ClassInfo() { return ClassInfo_; }
+const char* ZEBTQWorld::ClassName() { return ClassInfo_.getClassName(); }
+const char* ZEBTQWorld::getClassName() const { return ClassName(); }
+const QELClassInfo& ZEBTQWorld::getClassInfo() const { return ClassInfo_; }
+bool ZEBTQWorld::isInstanceOf(const QELClassInfo& info) const { return ClassInfo_.isInstanceOf(info); }
+bool ZEBTQWorld::isDerivedFrom(const QELClassInfo& info) const { return ClassInfo_.isDerivedFrom(info); }
+const QELUUID& ZEBTQWorld::getClassID() const { return ClassID_; }
+
+// Construction and destruction ------------------------------------------------------------------
+
+ZEBTQWorld::ZEBTQWorld() {
+    m_globalBody = ZEBTQBody::create(u"GlobalBody");
+    m_globalAxisSystem = ZEBTQAxisSystem::create(u"GlobalAxisSystem");
+    if (m_globalBody && m_globalAxisSystem) {
+        m_globalBody->AddGeometry(m_globalAxisSystem);
+        m_globalAxisSystem->SetBody(m_globalBody);
+        m_globalBody->Fix();
+        m_bodies.Add(m_globalBody);
+        m_geometries.Add(m_globalAxisSystem);
+    } else {
+        ZEBTQ_REPORT();
+    }
+    m_globalTime = ZEBTQVariable::create(u"GlobalTime");
+    if (m_globalTime) {
+        m_globalTime->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Time);
+        m_variables.Add(m_globalTime);
+    } else {
+        ZEBTQ_REPORT();
+    }
+    m_factory = std::make_shared<ZEBHXFactory>();
 }
 
-ZEBTQWorld::ZEBTQWorld() = default;
-ZEBTQWorld::ZEBTQWorld(const ZEBTQWorld& other, QELDynamicObject::CopyMode) : QELExtensionObject(other) {}
-ZEBTQWorld::~ZEBTQWorld() = default;
+ZEBTQWorld::ZEBTQWorld(const ZEBTQWorld& other, QELDynamicObject::CopyMode)
+    : QELExtensionObject(), m_linearTolerance(other.m_linearTolerance), m_angularTolerance(other.m_angularTolerance),
+      m_origin(other.m_origin), m_gravity(other.m_gravity), m_actuators(other.m_actuators),
+      m_bodies(other.m_bodies), m_connectors(other.m_connectors), m_constraints(other.m_constraints),
+      m_geometries(other.m_geometries), m_interactions(other.m_interactions), m_joints(other.m_joints),
+      m_materials(other.m_materials), m_sensors(other.m_sensors), m_values(other.m_values),
+      m_variables(other.m_variables), m_shapes(other.m_shapes), m_attributes(other.m_attributes),
+      m_supports(other.m_supports), m_globalBody(other.m_globalBody), m_globalAxisSystem(other.m_globalAxisSystem),
+      m_globalTime(other.m_globalTime), m_factory(other.m_factory) {
+    for (int i = 0; i < 3; ++i)
+        m_size[i] = other.m_size[i];
+}
 
-QELDynamicObject* ZEBTQWorld::_CreateObject() {
-    return new ZEBTQWorld();
+ZEBTQWorld::~ZEBTQWorld() {
+    m_loader = nullptr;
+    m_factory.reset();
+    if (m_table)
+        std::exchange(m_table, nullptr)->Release();
+    m_globalTime.detach();
+    m_globalAxisSystem.detach();
+    m_globalBody.detach();
+    // The registries go in the reverse of their order, as members do.
 }
-QELDynamicObject* ZEBTQWorld::_replicateObject() const {
-    return new ZEBTQWorld();
-}
+
+QELDynamicObject* ZEBTQWorld::_CreateObject() { return new ZEBTQWorld(); }
+QELDynamicObject* ZEBTQWorld::_replicateObject() const { return new ZEBTQWorld(); }
 QELDynamicObject* ZEBTQWorld::_duplicateObject(QELDynamicObject::CopyMode mode) const {
     return new ZEBTQWorld(*this, mode);
 }
@@ -51,6 +100,26 @@ QELSharedHandle<ZEBTQWorld> ZEBTQWorld::CreateObject(QELSharedHandle<QELBasicWor
 
 QELSharedHandle<ZEBTQWorld> ZEBTQWorld::create(QELSharedHandle<QELBasicWorld> basicWorld) {
     return CreateObject(std::move(basicWorld));
+}
+
+QELSharedHandle<ZEBTQWorld> ZEBTQWorld::CloneObject(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+                                                    QELSharedHandle<QELBasicWorld> basicWorld) {
+    if (!world)
+        return {};
+    const QELSharedHandle<ZEBTQWorld> source(world, 1);
+    QELDynamicObject* copy = source->duplicateObject(mode, QELSharedHandle<QELNotificationAgent>(basicWorld));
+    QELSharedHandle<ZEBTQWorld> result(dynamic_cast<ZEBTQWorld*>(copy));
+    if (!result) {
+        delete copy;
+        return {};
+    }
+    result->bindExtension(QELSharedHandle<QELExtendibleObject>(basicWorld));
+    return result;
+}
+
+QELSharedHandle<ZEBTQWorld> ZEBTQWorld::clone(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+                                              QELSharedHandle<QELBasicWorld> basicWorld) {
+    return CloneObject(std::move(world), mode, std::move(basicWorld));
 }
 
 void ZEBTQWorld::DestroyObject(QELSharedHandle<ZEBTQWorld> world) {
@@ -72,4 +141,553 @@ void ZEBTQWorld::orphanObject() {
     QELExtensionObject::orphanObject();
 }
 
-void ZEBTQWorld::orphanMembers() {}
+void ZEBTQWorld::orphanMembers() { RemoveGlobals(); }
+
+void ZEBTQWorld::bindMembers() {}
+
+HRESULT ZEBTQWorld::RemoveGlobals() {
+    if (m_globalBody && m_globalAxisSystem)
+        ZEBTQAxisSystem::destroy(m_globalAxisSystem);
+    return S_OK;
+}
+
+// Settings, loader, table, globals ----------------------------------------------------------------
+
+void ZEBTQWorld::SetOrigin(const ZEBMathPoint& origin) { m_origin = origin; }
+void ZEBTQWorld::GetOrigin(ZEBMathPoint& origin) const { origin = m_origin; }
+void ZEBTQWorld::SetSize(double x, double y, double z) {
+    m_size[0] = x;
+    m_size[1] = y;
+    m_size[2] = z;
+}
+void ZEBTQWorld::GetSize(double& x, double& y, double& z) const {
+    x = m_size[0];
+    y = m_size[1];
+    z = m_size[2];
+}
+void ZEBTQWorld::SetGravity(const ZEBMathVector& gravity) { m_gravity = gravity; }
+void ZEBTQWorld::GetGravity(ZEBMathVector& gravity) const { gravity = m_gravity; }
+
+HRESULT ZEBTQWorld::GetHXFactory(ZEBHXFactory*& factory) const {
+    factory = m_factory.get();
+    if (!factory) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT ZEBTQWorld::SetLoader(ZEBBaseUnknown* loader, int number) {
+    if (!loader && number != 0)
+        return S_FALSE;
+    m_loader = loader;
+    m_loaderNumber = loader ? number : 0;
+    return S_OK;
+}
+
+HRESULT ZEBTQWorld::GetLoader(ZEBBaseUnknown*& loader, int& number) {
+    if (!m_loader)
+        return S_FALSE;
+    loader = m_loader;
+    number = m_loaderNumber;
+    return S_OK;
+}
+
+HRESULT ZEBTQWorld::SetTable(ZEBBaseUnknown* table) {
+    if (!table)
+        return S_FALSE;
+    // The new reference first, so that setting the table held again keeps it alive.
+    table->AddRef();
+    if (m_table)
+        m_table->Release();
+    m_table = table;
+    return S_OK;
+}
+
+HRESULT ZEBTQWorld::GetTable(ZEBBaseUnknown*& table) {
+    if (!m_table)
+        return S_FALSE;
+    m_table->AddRef();
+    table = m_table;
+    return S_OK;
+}
+
+HRESULT ZEBTQWorld::GetGlobalBody(QELSharedHandle<ZEBTQBody>& body) const {
+    body = m_globalBody;
+    return S_OK;
+}
+HRESULT ZEBTQWorld::GetGlobalAxisSystem(QELSharedHandle<ZEBTQAxisSystem>& axisSystem) const {
+    axisSystem = m_globalAxisSystem;
+    return S_OK;
+}
+HRESULT ZEBTQWorld::GetGlobalTime(QELSharedHandle<ZEBTQVariable>& time) const {
+    time = m_globalTime;
+    return S_OK;
+}
+HRESULT ZEBTQWorld::SetGlobalBody(const QELSharedHandle<ZEBTQBody>& body) {
+    m_globalBody = body;
+    return S_OK;
+}
+HRESULT ZEBTQWorld::SetGlobalAxisSystem(const QELSharedHandle<ZEBTQAxisSystem>& axisSystem) {
+    m_globalAxisSystem = axisSystem;
+    return S_OK;
+}
+HRESULT ZEBTQWorld::SetGlobalTime(const QELSharedHandle<ZEBTQVariable>& time) {
+    m_globalTime = time;
+    return S_OK;
+}
+
+// Registry access ---------------------------------------------------------------------------------
+
+template <class T> ZEBTQRegistry<T>& ZEBTQWorld::RegistryOf() {
+    return const_cast<ZEBTQRegistry<T>&>(static_cast<const ZEBTQWorld*>(this)->RegistryOf<T>());
+}
+
+template <class T> const ZEBTQRegistry<T>& ZEBTQWorld::RegistryOf() const {
+    if constexpr (std::is_same_v<T, ZEBTQActuator>)
+        return m_actuators;
+    else if constexpr (std::is_same_v<T, ZEBTQBody>)
+        return m_bodies;
+    else if constexpr (std::is_same_v<T, ZEBTQConnector>)
+        return m_connectors;
+    else if constexpr (std::is_same_v<T, ZEBTQConstraint>)
+        return m_constraints;
+    else if constexpr (std::is_same_v<T, ZEBTQGeometry>)
+        return m_geometries;
+    else if constexpr (std::is_same_v<T, ZEBTQInteraction>)
+        return m_interactions;
+    else if constexpr (std::is_same_v<T, ZEBTQJoint>)
+        return m_joints;
+    else if constexpr (std::is_same_v<T, ZEBTQMaterial>)
+        return m_materials;
+    else if constexpr (std::is_same_v<T, ZEBTQSensor>)
+        return m_sensors;
+    else if constexpr (std::is_same_v<T, ZEBTQValue>)
+        return m_values;
+    else if constexpr (std::is_same_v<T, ZEBTQVariable>)
+        return m_variables;
+    else if constexpr (std::is_same_v<T, ZEBTQShape>)
+        return m_shapes;
+    else if constexpr (std::is_same_v<T, ZEBTQAttribute>)
+        return m_attributes;
+    else
+        return m_supports;
+}
+
+void ZEBTQWorld::AdoptValue(const QELSharedHandle<ZEBTQValue>& value) {
+    const QELSharedHandle<QELBasicWorld> basicWorld(getExtendible());
+    if (!basicWorld) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    const QELSharedHandle<QELBasicWorld> held(basicWorld, 2);
+    if (!held) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    if (!value)
+        return;
+    const QELSharedHandle<QELBasicEntity> child(value);
+    if (!held->hasLogicalChild(child))
+        held->addLogicalChild(child);
+}
+
+template <class T> HRESULT ZEBTQWorld::Add(const QELSharedHandle<T>& entity) {
+    if constexpr (std::is_same_v<T, ZEBTQValue>)
+        AdoptValue(entity);
+    return RegistryOf<T>().Add(QELSharedHandle<T>(entity, 0));
+}
+
+template <class T>
+HRESULT ZEBTQWorld::Add(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, const QELSharedHandle<T>& entity) {
+    if constexpr (std::is_same_v<T, ZEBTQValue>)
+        AdoptValue(entity);
+    return RegistryOf<T>().Add(key1, key2, QELSharedHandle<T>(entity, 0));
+}
+
+template <class T> int ZEBTQWorld::Count() const { return RegistryOf<T>().Count(); }
+
+int ZEBTQWorld::GetBodyCount() const { return m_bodies.Count(); }
+
+template <class T> HRESULT ZEBTQWorld::EmptyRegistry() { return RegistryOf<T>().EmptyRegistry(); }
+
+template <class T> HRESULT ZEBTQWorld::Get(int index, QELSharedHandle<T>& entity) const {
+    return RegistryOf<T>().Get(index, entity);
+}
+
+template <class T>
+HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedHandle<T>& entity) const {
+    return RegistryOf<T>().Get(key1, key2, entity);
+}
+
+template <class T>
+HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedVector<T>& entities) const {
+    return RegistryOf<T>().Get(key1, key2, entities);
+}
+
+template <class T>
+HRESULT ZEBTQWorld::GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1,
+                            ZEBBaseUnknown_var& key2) const {
+    return RegistryOf<T>().GetKeys(QELSharedHandle<T>(entity, 0), key1, key2);
+}
+
+template <class T> HRESULT ZEBTQWorld::Remove(const QELSharedHandle<T>& entity) {
+    return RegistryOf<T>().Remove(QELSharedHandle<T>(entity, 0));
+}
+
+namespace {
+template <class T>
+bool keysOfKind(const ZEBTQWorld& world, const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
+                ZEBBaseUnknown_var& key2, HRESULT& result) {
+    if (!entity->isDerivedFrom(T::ClassInfo_))
+        return false;
+    result = world.GetKeys<T>(QELSharedHandle<T>(entity), key1, key2);
+    return true;
+}
+} // namespace
+
+HRESULT ZEBTQWorld::GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
+                            ZEBBaseUnknown_var& key2) const {
+    HRESULT result = E_FAIL;
+    if (!entity)
+        return result;
+    keysOfKind<ZEBTQActuator>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQBody>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQConnector>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQConstraint>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQGeometry>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQInteraction>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQJoint>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQMaterial>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQSensor>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQValue>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQVariable>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQShape>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQAttribute>(*this, entity, key1, key2, result) ||
+        keysOfKind<ZEBTQSupport>(*this, entity, key1, key2, result);
+    return result;
+}
+
+// Writing the whole model -----------------------------------------------------------------------
+
+namespace {
+
+// A group of three doubles under `parent`; a group that cannot be added is left out (the writer
+// node reports it).
+void writeTriple(ZEBTQSerializer* parent, const char16_t* group, const char16_t* const names[3],
+                 const double values[3]) {
+    ZEBTQSerializer* element = nullptr;
+    if (FAILED(parent->AddElement(group, element)) || !element)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        ZEBTQSerializer* child = nullptr;
+        element->AddElement(names[i], child, values[i]);
+    }
+}
+
+// Reads the doubles of a group that is present into `values`; a missing one keeps its value (the
+// reader node reports it). False when the group is absent.
+bool readTriple(const ZEBTQDeserializer* parent, const char16_t* group, const char16_t* const names[3],
+                double values[3]) {
+    if (!parent->HasElement(group))
+        return false;
+    ZEBTQDeserializer* element = nullptr;
+    parent->GetElement(group, element);
+    if (!element)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        ZEBTQDeserializer* child = nullptr;
+        element->GetElement(names[i], child, values[i]);
+    }
+    return true;
+}
+
+const char16_t* const OriginNames[3] = {u"Ox", u"Oy", u"Oz"};
+const char16_t* const SizeNames[3] = {u"SizeX", u"SizeY", u"SizeZ"};
+const char16_t* const GravityNames[3] = {u"Gx", u"Gy", u"Gz"};
+
+template <class T> void writeKind(ZEBTQSerializer* world, const char16_t* plural, const ZEBTQRegistry<T>& registry) {
+    if (registry.Count() <= 0)
+        return;
+    ZEBTQSerializer* element = nullptr;
+    if (FAILED(world->AddElement(plural, element)) || !element) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    for (int i = 0; i < registry.Count(); ++i) {
+        QELSharedHandle<T> entity;
+        if (FAILED(registry.Get(i, entity)) || !entity) {
+            ZEBTQ_REPORT();
+            continue;
+        }
+        if (FAILED(entity->Serialize(element)))
+            ZEBTQ_REPORT();
+    }
+}
+
+void writeGlobal(ZEBTQSerializer* globals, const char16_t* name, const ZEBTQEntity* global) {
+    ZEBTQSerializer* element = nullptr;
+    if (FAILED(globals->AddElement(name, element)) || !element) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    if (!global) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    std::u16string identifier;
+    if (SUCCEEDED(global->GetIdentifier(identifier)) && FAILED(element->AddAttribute(u"id", identifier)))
+        ZEBTQ_REPORT();
+    if (FAILED(element->AddAttribute(u"name", global->getEntityName(0, QELBasicEntity::ExternalNameSeparator))))
+        ZEBTQ_REPORT();
+}
+
+} // namespace
+
+HRESULT ZEBTQWorld::Serialize(ZEBTQSerializer* node) const {
+    ZEBTQSerializer* world = nullptr;
+    if (!node || FAILED(node->AddElement(u"World", world)) || !world)
+        return E_FAIL;
+    world->AddAttribute(u"linear_tolerance", m_linearTolerance);
+    world->AddAttribute(u"angular_tolerance", m_angularTolerance);
+    double origin[3];
+    m_origin.GetCoord(origin[0], origin[1], origin[2]);
+    writeTriple(world, u"Origin", OriginNames, origin);
+    writeTriple(world, u"Size", SizeNames, m_size);
+    const double gravity[3] = {m_gravity.GetX(), m_gravity.GetY(), m_gravity.GetZ()};
+    writeTriple(world, u"Gravity", GravityNames, gravity);
+
+    ZEBTQSerializer* globals = nullptr;
+    if (SUCCEEDED(world->AddElement(u"Globals", globals)) && globals) {
+        writeGlobal(globals, u"GlobalBody", m_globalBody.get());
+        writeGlobal(globals, u"GlobalAxisSystem", m_globalAxisSystem.get());
+        writeGlobal(globals, u"GlobalTime", m_globalTime.get());
+    }
+
+    // The document order of the kinds.
+    writeKind(world, u"Bodies", m_bodies);
+    writeKind(world, u"Shapes", m_shapes);
+    writeKind(world, u"Joints", m_joints);
+    writeKind(world, u"Constraints", m_constraints);
+    writeKind(world, u"Geometries", m_geometries);
+    writeKind(world, u"Variables", m_variables);
+    writeKind(world, u"Values", m_values);
+    writeKind(world, u"Actuators", m_actuators);
+    writeKind(world, u"Sensors", m_sensors);
+    writeKind(world, u"Materials", m_materials);
+    writeKind(world, u"Connectors", m_connectors);
+    writeKind(world, u"Interactions", m_interactions);
+    writeKind(world, u"Attributes", m_attributes);
+    writeKind(world, u"Supports", m_supports);
+    return S_OK;
+}
+
+// Loading the whole model ------------------------------------------------------------------------
+
+namespace {
+
+const char16_t* const DocumentOrder[] = {u"Bodies",     u"Shapes",    u"Joints",       u"Constraints", u"Geometries",
+                                         u"Variables",  u"Values",    u"Actuators",    u"Sensors",     u"Materials",
+                                         u"Connectors", u"Interactions", u"Attributes", u"Supports"};
+
+// The children of the next plural element of that name, or false when there is none (silently) or
+// they cannot be listed (reported).
+bool listKind(const ZEBTQDeserializer* world, const char16_t* plural, ZEBTQDeserializer*& element,
+              ZEBTQDeserializer::ChildList& children) {
+    element = nullptr;
+    world->GetElement(plural, element);
+    if (!element)
+        return false;
+    if (FAILED(element->GetElements(children))) {
+        ZEBTQ_REPORT();
+        return false;
+    }
+    return true;
+}
+
+template <class T> bool registerAs(const QELSharedHandle<ZEBTQEntity>& entity, ZEBTQRegistry<T>& registry) {
+    if (!entity->isDerivedFrom(T::ClassInfo_))
+        return false;
+    registry.Add(QELSharedHandle<T>(entity));
+    return true;
+}
+
+} // namespace
+
+HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
+    if (!node)
+        return E_FAIL;
+    // A tree read before starts again from its first children.
+    node->ResetCursors();
+    // Nothing changes for a document without "World".
+    ZEBTQDeserializer* world = nullptr;
+    node->GetElement(u"World", world);
+    if (!world)
+        return E_FAIL;
+
+    // The current globals leave their registries; those that the document does not replace come back.
+    const QELSharedHandle<ZEBTQBody> previousBody = m_globalBody;
+    const QELSharedHandle<ZEBTQAxisSystem> previousAxisSystem = m_globalAxisSystem;
+    const QELSharedHandle<ZEBTQVariable> previousTime = m_globalTime;
+    m_bodies.Remove(m_globalBody);
+    m_geometries.Remove(m_globalAxisSystem);
+    if (!m_globalTime)
+        ZEBTQ_REPORT();
+    else
+        m_variables.Remove(m_globalTime);
+
+    world->GetAttribute(u"linear_tolerance", m_linearTolerance);
+    world->GetAttribute(u"angular_tolerance", m_angularTolerance);
+    double origin[3] = {0.0, 0.0, 0.0};
+    if (readTriple(world, u"Origin", OriginNames, origin))
+        m_origin.SetCoord(origin[0], origin[1], origin[2]);
+    readTriple(world, u"Size", SizeNames, m_size);
+    double gravity[3] = {m_gravity.GetX(), m_gravity.GetY(), m_gravity.GetZ()};
+    if (readTriple(world, u"Gravity", GravityNames, gravity))
+        m_gravity.SetCoord(gravity[0], gravity[1], gravity[2]);
+
+    ZEBTQIdentifierMap map;
+    const QELSharedHandle<QELBasicWorld> basicWorld(getExtendible());
+
+    // Pass 1: every entity made from its element name and recorded by identifier.
+    for (const char16_t* plural : DocumentOrder) {
+        ZEBTQDeserializer* element = nullptr;
+        ZEBTQDeserializer::ChildList children;
+        if (!listKind(world, plural, element, children))
+            continue;
+        for (const ZEBTQDeserializer* child : children) {
+            if (!child) {
+                ZEBTQ_REPORT();
+                continue;
+            }
+            std::u16string name, identifier;
+            child->GetId(name);
+            QELSharedHandle<ZEBTQEntity> entity;
+            if (FAILED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), entity)))
+                continue; // reported by the factory
+            if (FAILED(child->GetAttribute(u"id", identifier))) {
+                ZEBTQ_REPORT();
+                continue;
+            }
+            map[identifier] = entity;
+            if (!basicWorld) {
+                ZEBTQ_REPORT();
+                continue;
+            }
+            const QELSharedHandle<QELBasicEntity> logical(entity);
+            if (!basicWorld->hasLogicalChild(logical))
+                basicWorld->addLogicalChild(logical);
+        }
+    }
+
+    // Pass 2: each entity reads its own element from its plural element and resolves its references.
+    for (const char16_t* plural : DocumentOrder) {
+        ZEBTQDeserializer* element = nullptr;
+        ZEBTQDeserializer::ChildList children;
+        if (!listKind(world, plural, element, children))
+            continue;
+        for (const ZEBTQDeserializer* child : children) {
+            if (!child) {
+                ZEBTQ_REPORT();
+                continue;
+            }
+            std::u16string name, identifier;
+            child->GetId(name);
+            const auto found = SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
+            if (found == map.end() || !found->second) {
+                ZEBTQ_REPORT();
+                // Take the skipped element off its name's cursor, so that each later entity of
+                // that name still reads its own element.
+                ZEBTQDeserializer* skipped = nullptr;
+                element->GetElement(name, skipped);
+                continue;
+            }
+            if (FAILED(found->second->Deserialize(element, map)))
+                ZEBTQ_REPORT();
+        }
+    }
+
+    // Registration, in identifier order, by the first kind that the class information matches.
+    // Values go through Add<ZEBTQValue>, which keeps them children of the basic world.
+    const auto registerValue = [this](const QELSharedHandle<ZEBTQEntity>& entity) {
+        if (!entity->isDerivedFrom(ZEBTQValue::ClassInfo_))
+            return false;
+        Add<ZEBTQValue>(QELSharedHandle<ZEBTQValue>(entity));
+        return true;
+    };
+    for (const auto& [identifier, entity] : map) {
+        if (!entity)
+            continue;
+        registerAs(entity, m_joints) || registerAs(entity, m_bodies) || registerAs(entity, m_constraints) ||
+            registerAs(entity, m_variables) || registerAs(entity, m_geometries) || registerAs(entity, m_materials) ||
+            registerAs(entity, m_interactions) || registerAs(entity, m_actuators) ||
+            registerAs(entity, m_connectors) || registerAs(entity, m_sensors) || registerAs(entity, m_shapes) ||
+            registerValue(entity) || registerAs(entity, m_attributes) || registerAs(entity, m_supports);
+    }
+
+    // The globals that the document names.
+    ZEBTQDeserializer* globals = nullptr;
+    world->GetElement(u"Globals", globals);
+    auto global = [&](const char16_t* name) -> QELSharedHandle<ZEBTQEntity> {
+        if (!globals || !globals->HasElement(name))
+            return {};
+        ZEBTQDeserializer* reference = nullptr;
+        globals->GetElement(name, reference);
+        std::u16string identifier;
+        if (!reference || FAILED(reference->GetAttribute(u"id", identifier))) {
+            ZEBTQ_REPORT();
+            return {};
+        }
+        const auto found = map.find(identifier);
+        return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second;
+    };
+    if (const auto body = global(u"GlobalBody"))
+        m_globalBody = QELSharedHandle<ZEBTQBody>(body);
+    if (const auto axisSystem = global(u"GlobalAxisSystem"))
+        m_globalAxisSystem = QELSharedHandle<ZEBTQAxisSystem>(axisSystem);
+    if (const auto time = global(u"GlobalTime"))
+        m_globalTime = QELSharedHandle<ZEBTQVariable>(time);
+
+    // A replaced global axis system is destroyed, as destroying the world does: it and the global
+    // body it came with hold each other, and would otherwise never go.
+    if (previousAxisSystem && !(m_globalAxisSystem == previousAxisSystem)) {
+        QELSharedHandle<ZEBTQAxisSystem> replaced = previousAxisSystem;
+        ZEBTQAxisSystem::destroy(replaced);
+    }
+    // A global that the document did not replace goes back into its registry.
+    if (previousBody && m_globalBody == previousBody)
+        m_bodies.Add(previousBody);
+    if (previousAxisSystem && m_globalAxisSystem == previousAxisSystem)
+        m_geometries.Add(previousAxisSystem);
+    if (previousTime && m_globalTime == previousTime)
+        m_variables.Add(previousTime);
+    return S_OK;
+}
+
+// The registry access of the fourteen kinds.
+#define ZEBTQ_WORLD_ACCESS(T)                                                                                \
+    template HRESULT ZEBTQWorld::Add<T>(const QELSharedHandle<T>&);                                \
+    template HRESULT ZEBTQWorld::Add<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, const QELSharedHandle<T>&); \
+    template int ZEBTQWorld::Count<T>() const;                                                     \
+    template HRESULT ZEBTQWorld::EmptyRegistry<T>();                                               \
+    template HRESULT ZEBTQWorld::Get<T>(int, QELSharedHandle<T>&) const;                           \
+    template HRESULT ZEBTQWorld::Get<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, QELSharedHandle<T>&) const; \
+    template HRESULT ZEBTQWorld::Get<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, QELSharedVector<T>&) const; \
+    template HRESULT ZEBTQWorld::GetKeys<T>(const QELSharedHandle<T>&, ZEBBaseUnknown_var&,        \
+                                                      ZEBBaseUnknown_var&) const;                            \
+    template HRESULT ZEBTQWorld::Remove<T>(const QELSharedHandle<T>&);
+
+ZEBTQ_WORLD_ACCESS(ZEBTQActuator)
+ZEBTQ_WORLD_ACCESS(ZEBTQBody)
+ZEBTQ_WORLD_ACCESS(ZEBTQConnector)
+ZEBTQ_WORLD_ACCESS(ZEBTQConstraint)
+ZEBTQ_WORLD_ACCESS(ZEBTQGeometry)
+ZEBTQ_WORLD_ACCESS(ZEBTQInteraction)
+ZEBTQ_WORLD_ACCESS(ZEBTQJoint)
+ZEBTQ_WORLD_ACCESS(ZEBTQMaterial)
+ZEBTQ_WORLD_ACCESS(ZEBTQSensor)
+ZEBTQ_WORLD_ACCESS(ZEBTQValue)
+ZEBTQ_WORLD_ACCESS(ZEBTQVariable)
+ZEBTQ_WORLD_ACCESS(ZEBTQShape)
+ZEBTQ_WORLD_ACCESS(ZEBTQAttribute)
+ZEBTQ_WORLD_ACCESS(ZEBTQSupport)

@@ -105,6 +105,7 @@ TEST(BodyRoundTrip, EverythingABodyHolds) {
     shape->LinkToBody(body);
     sensor->SetBody(body);
     sensor->SetDisplacement(placement());
+    DestroyOnExit cleanup{body, g1, g2, shape, joint, connector, sensor, child};
 
     auto r = roundTrip({body, g1, g2, shape, joint, connector, sensor, child});
     ASSERT_EQ(r.results, std::vector<HRESULT>(8, S_OK));

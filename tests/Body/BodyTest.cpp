@@ -1,5 +1,6 @@
 #include "support/Recording.h"
 #include "support/ReportCapture.h"
+#include "support/RoundTrip.h"
 #include "support/TestKinds.h"
 
 #include "ZEBTQEntities/ZEBTQEntities.h"
@@ -129,6 +130,7 @@ TEST(BodyMotion, IdentityMovesReachImpactedChildrenOnce) {
     a->AddImpactedChildBody(b);
     b->AddImpactedChildBody(c);
     c->AddImpactedChildBody(a); // a cycle: the move still reaches each body once
+    DestroyOnExit cleanup{a, b, c};
     b->SetPosition(rotZ(), 0);
     Events events;
     for (auto* e : {a.get(), b.get(), c.get()})

@@ -304,6 +304,8 @@ TEST(EntityLifetime, BuildingAndDestroyingReturnsTheLiveCount) {
         for (auto& p : all)
             ZEBTQParameter::destroy(p);
         EXPECT_EQ(basic->getLogicalChildCount(), 0);
+        // Destroying the world unlinks its global body and axis system, which hold each other.
+        ZEBTQWorld::destroy(world);
     }
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
 }

@@ -15,6 +15,24 @@
 
 namespace zebtq_test {
 
+// Destroys the given entities when it goes. Two-sided links hold their partners both ways, so a
+// test that links entities destroys them (undoing the links) for them to be freed.
+class DestroyOnExit {
+public:
+    DestroyOnExit(std::initializer_list<QELSharedHandle<ZEBTQEntity>> entities) : m_entities(entities) {}
+    explicit DestroyOnExit(std::vector<QELSharedHandle<ZEBTQEntity>> entities) : m_entities(std::move(entities)) {}
+    DestroyOnExit(const DestroyOnExit&) = delete;
+    DestroyOnExit& operator=(const DestroyOnExit&) = delete;
+    ~DestroyOnExit() {
+        for (auto& entity : m_entities)
+            ZEBTQEntity::destroy(entity);
+    }
+    void add(const QELSharedHandle<ZEBTQEntity>& entity) { m_entities.push_back(entity); }
+
+private:
+    std::vector<QELSharedHandle<ZEBTQEntity>> m_entities;
+};
+
 struct RoundTripResult {
     std::unique_ptr<MemoryWriter> written;           // the first writer tree
     std::unique_ptr<MemoryReader> read;              // its copy
@@ -22,6 +40,14 @@ struct RoundTripResult {
     std::vector<QELSharedHandle<ZEBTQEntity>> fresh; // the fresh entities, in the originals' order
     std::vector<HRESULT> results;                    // what each fresh entity's Deserialize answered
     int reports = 0;                                 // reports made while reading
+
+    RoundTripResult() = default;
+    RoundTripResult(RoundTripResult&&) = default;
+    // The fresh entities are destroyed with the result, undoing the links that reading made.
+    ~RoundTripResult() {
+        for (auto& [id, entity] : map)
+            ZEBTQEntity::destroy(entity);
+    }
 
     // The fresh counterpart of an original entity.
     QELSharedHandle<ZEBTQEntity> of(const QELSharedHandle<ZEBTQEntity>& original) const;

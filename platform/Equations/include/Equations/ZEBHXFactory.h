@@ -50,10 +50,15 @@ private:
     ZEBRNQString m_text;
 };
 
-// A named variable of a factory.
+// A variable of a factory, found there by its name. A variable made without a name has the empty
+// name until it is named; the empty name finds no variable.
 class ZEB_PLATFORM_API ZEBHXVariable : public ZEBHXFactoryItem {
 public:
     const ZEBRNQString& GetName() const { return m_name; }
+    // Renames the variable and returns 0; the factory then finds it by the new name only (the empty
+    // name: by none). Returns -1, changing nothing, when another variable of the factory has that
+    // name. Giving the variable its own name changes nothing and returns 0.
+    int SetName(const ZEBRNQString& name);
 
 private:
     friend class ZEBHXFactory;
@@ -77,18 +82,30 @@ public:
     // the call.
     ZEBHXEquation* CreateEquation(const char* text);
     int GetEquationCount() const { return static_cast<int>(m_equations.size()); }
+    // The same count, under the name the value services use.
+    int GetNbOfEquations() const { return GetEquationCount(); }
     // The equation of that identifier, or null when there is none.
     ZEBHXEquation* GetEquationById(int id) const;
 
     // A new variable of that name, identified by GetVariableCount() before the call; null (and
     // nothing made) for a null or empty name or a name that a variable of the factory already has.
     ZEBHXVariable* CreateVariable(const char* name);
+    // A new variable without a name (named later by ZEBHXVariable::SetName), identified by
+    // GetVariableCount() before the call.
+    ZEBHXVariable* CreateVariable();
     int GetVariableCount() const { return static_cast<int>(m_variables.size()); }
     // The variable of that identifier or name, or null when there is none.
     ZEBHXVariable* GetVariableById(int id) const;
     ZEBHXVariable* GetVariableByName(const char* name) const;
+    // The variable of that name, or null (always for the empty name).
+    ZEBHXVariable* GetVariable(const ZEBRNQString& name) const;
 
 private:
+    friend class ZEBHXVariable;
+    // Moves the variable's entry in the name index from its current name to `name`; false, with
+    // nothing changed, when another variable holds `name`.
+    bool Rename(ZEBHXVariable& variable, const ZEBRNQString& name);
+
     std::vector<ZEBHXEquation*> m_equations;
     std::vector<ZEBHXVariable*> m_variables;
     std::unordered_map<std::string, int> m_variableIds;

@@ -1,0 +1,47 @@
+// A writer node that stores the finished serialization tree in an XML file.
+#pragma once
+
+#include "ZEBTQEntities/ZEBTQSerializer.h"
+
+#include <string>
+
+namespace zebtq_xml {
+
+// The writer side of the example host. The host makes a root XmlWriterNode, optionally sets its
+// version, calls Open with the file to write, hands the root to the model's Serialize operations and
+// calls Close, which writes the whole tree below this node as one XML document (see README.md in
+// this folder for the format). Every node of the tree is an XmlWriterNode made by CreateChild.
+//
+// Close never leaves a broken file behind: the document goes to "<target>.partial" first, which
+// replaces the target only once it is complete; on any failure the partial file is removed and an
+// earlier file at the target stays as it was.
+class XmlWriterNode : public ZEBTQSerializer {
+public:
+    XmlWriterNode() = default;
+
+    // Remembers the file that Close writes (a path, UTF-16 here, UTF-8 for the file system). Fails
+    // for an empty path, a path with a NUL or one with no UTF-8 form (a lone surrogate).
+    HRESULT Open(const std::u16string& target) override;
+    // Writes the tree to the file given to Open and ends the Open: S_OK, or E_FAIL with lastError()
+    // telling why (no Open, a tree deeper than kMaxDepth, a text longer than kMaxTextBytes, a node
+    // that is not an XmlWriterNode, a file system error).
+    HRESULT Close() override;
+    ZEBTQSerializer* CreateChild() override;
+
+    // The same document as Close writes, into `document` (untouched on failure). Needs no Open.
+    HRESULT WriteToMemory(std::string& document);
+
+    // Why the last Open, Close or WriteToMemory failed; empty after one that succeeded.
+    const std::string& lastError() const { return m_error; }
+
+private:
+    // Walks the tree and feeds libxml2's writer; defined with the writer.
+    class Emitter;
+
+    HRESULT fail(std::string message);
+
+    std::string m_target; // UTF-8; empty when not open
+    std::string m_error;
+};
+
+} // namespace zebtq_xml

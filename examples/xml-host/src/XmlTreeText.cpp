@@ -1,0 +1,177 @@
+#include "XmlTreeText.h"
+
+#include "System/ZEBUnicodeString.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace zebtq_xml::detail {
+
+namespace {
+
+struct TagEntry {
+    ZEBTQSerializationVariable::Type type;
+    std::string_view tag;
+};
+
+constexpr TagEntry kTags[] = {
+    {ZEBTQSerializationVariable::Bool, "bool"},
+    {ZEBTQSerializationVariable::Int, "int"},
+    {ZEBTQSerializationVariable::Double, "double"},
+    {ZEBTQSerializationVariable::String, "string"},
+};
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+const char* typeTag(ZEBTQSerializationVariable::Type type) {
+    for (const TagEntry& entry : kTags) {
+        if (entry.type == type)
+            return entry.tag.data();
+    }
+    return nullptr;
+}
+
+bool typeFromTag(std::string_view tag, ZEBTQSerializationVariable::Type& type) {
+    for (const TagEntry& entry : kTags) {
+        if (entry.tag == tag) {
+            type = entry.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isXmlText(const std::u16string& text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char16_t unit = text[k];
+        if (isHighSurrogate(unit)) {
+            if (k + 1 < text.size() && isLowSurrogate(text[k + 1])) {
+                ++k;
+                continue;
+            }
+            return false;
+        }
+        if (isLowSurrogate(unit))
+            return false;
+        if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r')
+            return false;
+        if (unit == 0xFFFE || unit == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
+std::string toHex(const std::u16string& text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(4 * text.size());
+    for (const char16_t unit : text) {
+        for (int shift = 12; shift >= 0; shift -= 4)
+            hex += kDigits[(unit >> shift) & 0xF];
+    }
+    return hex;
+}
+
+bool fromHex(std::string_view hex, std::u16string& text) {
+    if (hex.size() % 4 != 0)
+        return false;
+    std::u16string units;
+    units.reserve(hex.size() / 4);
+    for (std::size_t k = 0; k < hex.size(); k += 4) {
+        unsigned unit = 0;
+        for (std::size_t d = 0; d < 4; ++d) {
+            const int digit = hexDigit(hex[k + d]);
+            if (digit < 0)
+                return false;
+            unit = unit << 4 | static_cast<unsigned>(digit);
+        }
+        units += static_cast<char16_t>(unit);
+    }
+    text = std::move(units);
+    return true;
+}
+
+bool filePath(const std::u16string& name, std::string& path, std::string& error) {
+    if (name.empty())
+        error = "no file name given";
+    else if (name.find(u'\0') != std::u16string::npos)
+        error = "the file name holds a NUL character";
+    else if (!ZEBIsWellFormedUTF16(name))
+        error = "the file name has no UTF-8 form (a lone surrogate)";
+    else
+        path = ZEBToUTF8(name);
+    return error.empty();
+}
+
+std::string formatInt(int value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string formatDouble(double value) {
+    // 17 significant digits in the general notation: the "%.17g" form, whatever the C locale.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    return std::string(buffer, result.ptr);
+}
+
+const char* formatBool(bool value) {
+    return value ? "true" : "false";
+}
+
+bool parseInt(std::string_view text, int& value) {
+    if (text.empty())
+        return false;
+    int parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (result.ec != std::errc() || result.ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool parseDouble(std::string_view text, double& value) {
+    if (text.empty())
+        return false;
+    double parsed = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool parseBool(std::string_view text, bool& value) {
+    if (text == "true") {
+        value = true;
+        return true;
+    }
+    if (text == "false") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace zebtq_xml::detail

@@ -1,0 +1,82 @@
+// A value whose magnitude is an equation of the equation library.
+#pragma once
+
+#include "ObjectModel/QELSharedHandle.h"
+#include "ZEBTQEntities/ZEBTQValue.h"
+
+#include <map>
+
+class ZEBHXEquation;
+class ZEBTQVariable;
+
+// Implemented by the host; the library only casts an entity's loader to it.
+class ZEBTQ_API ZEBITQExpressionLoader : public virtual ZEBITQValueLoader {};
+
+// An expression holds an equation, the model variables the equation uses (in link order, without
+// duplicates) and a mapping between integer indices that the library only keeps for the host
+// (linking variable n enters n -> n).
+//
+// The equation is not owned: it belongs to the equation factory that made it and is never deleted
+// or released by the expression. An expression read from a tree has its equation made in the
+// factory of its world (ZEBTQWorld::GetHXFactory), which goes with the last world that holds it;
+// an expression must not outlive that factory, nor the factory given to it otherwise. The linked
+// variables do not know the expression: orphaning it, or destroying one of its variables, leaves
+// the handles in place; they go with the expression.
+//
+// Its element "Expression" holds the entity and value parts, then "Value" (the equation's text,
+// when there is one), "Variables" (one "Variable" reference per linked variable, when there is
+// one) and "VariableMapping" (always: one int child "Var<key>" holding the value, per entry in key
+// order). An expression reads its equation only once it is in a world, by parsing the text into
+// that world's factory; read elsewhere, it takes the variables and the mapping and fails.
+class ZEBTQ_API ZEBTQExpression : public ZEBTQValue {
+    ZEBTQ_DECLARE_CLASS(ZEBTQExpression, ZEBTQValue)
+    ZEBTQ_DECLARE_CREATABLE(ZEBTQExpression)
+public:
+    using VariableMapping = std::map<int, int>;
+
+    // Writes "Expression" under `node`. E_FAIL (reported) for a null node, an element that cannot
+    // be added or a failed value part; otherwise the parts are written as far as they go, each
+    // failure reported, and E_FAIL when no equation was written or the mapping could not be
+    // fetched or its element added. The variable references never change the result.
+    HRESULT Serialize(ZEBTQSerializer* node) const override;
+    // Reads the next "Expression" child of `node`: the value part, the equation (in a world only),
+    // the variables (each through LinkToVariable; identifiers not in the map are passed over; a
+    // reference to an entity that is not a variable throws QELEInvalidCast) and the mapping, each
+    // key taken from its child's name ("Var" and a decimal int; another name, a value that is not
+    // an int, or a key read before is reported and passed over). Without "VariableMapping" the
+    // mapping that linking built is kept (reported). E_FAIL when the equation was not read.
+    HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
+
+    using ZEBTQValue::GetLoader;
+    virtual HRESULT GetLoader(ZEBITQExpressionLoader*& loader) const;
+    // Null is refused (reported, E_FAIL). A previous equation is replaced, not released.
+    virtual HRESULT SetValue(ZEBHXEquation* equation);
+    // E_FAIL and null, without a report, when there is no equation.
+    virtual HRESULT GetValue(ZEBHXEquation*& equation) const;
+    // Appends the variable and enters n -> n in the mapping, n being the count before. Null:
+    // reported, E_FAIL. Linked already: S_FALSE, nothing changes.
+    virtual HRESULT LinkToVariable(const QELSharedHandle<ZEBTQVariable>& variable);
+    // Out of range: null and E_FAIL, without a report.
+    virtual HRESULT GetLinkedVariable(int index, QELSharedHandle<ZEBTQVariable>& variable) const;
+    virtual int GetLinkedVariableCount() const;
+    virtual HRESULT SetVariableMapping(const VariableMapping& mapping);
+    virtual HRESULT GetVariableMapping(VariableMapping& mapping) const;
+
+protected:
+    ZEBTQExpression();
+    // Copies the value part, the equation pointer (still not owned), the variable handles and the
+    // mapping.
+    ZEBTQExpression(const ZEBTQExpression& other, QELDynamicObject::CopyMode mode);
+    ~ZEBTQExpression() override;
+
+private:
+    bool SerializeEquation(ZEBTQSerializer* element) const;
+    void SerializeVariables(ZEBTQSerializer* element) const;
+    bool SerializeMapping(ZEBTQSerializer* element) const;
+    bool DeserializeEquation(const ZEBTQDeserializer* element);
+    void DeserializeMapping(const ZEBTQDeserializer* element);
+
+    ZEBHXEquation* m_equation = nullptr;
+    QELSharedVector<ZEBTQVariable> m_variables;
+    VariableMapping m_mapping;
+};

@@ -1,0 +1,137 @@
+// The change observer: which bodies moved and which other entities changed.
+#pragma once
+
+#include "ObjectModel/QELNotificationAgent.h"
+#include "ObjectModel/QELSharedHandle.h"
+#include "System/ZEBStatus.h"
+#include "ZEBTQEntities/ZEBTQExport.h"
+
+#include <cstdint>
+#include <vector>
+
+class ZEBTQBody;
+class ZEBTQEntity;
+class ZEBTQWorld;
+
+// An observer subscribes to event 9 (ZEBTQEntity::NotifyUpdate) of the entities of a world: bodies
+// on its moving-body handler, every other kind on its modified-entity handler. Each handler records
+// the posting entity once, in the order of its first event, in two views: since the subscription
+// and since the last Reset. The records and the subscription lists hold handles, so what they name
+// stays alive until they are cleared; the observer also keeps its world alive.
+//
+// The entities' agents hold copies of the handlers, which point at the observer without holding a
+// reference to it. The observer takes them off every entity it subscribed when it is destroyed, so
+// that releasing the last handle while subscribed is safe. It must not be released from inside the
+// delivery of an event to a subscribed entity (the agent calls a snapshot of its subscribers).
+//
+// The observer is not an entity: it is made by `create` only, has no factory entry, and cannot be
+// cloned. It is used from one thread at a time, together with the entities it watches.
+class ZEBTQ_API ZEBTQObserver : public QELNotificationAgent {
+public:
+    static const QELUUID ClassID_;
+    static const QELClassInfo ClassInfo_;
+    static const QELUUID& ClassID();
+    static const QELClassInfo& ClassInfo();
+    static const char* ClassName();
+    const char* getClassName() const override;
+    const QELClassInfo& getClassInfo() const override;
+    bool isInstanceOf(const QELClassInfo& info) const override;
+    bool isDerivedFrom(const QELClassInfo& info) const override;
+    const QELUUID& getClassID() const override;
+
+    // The view of a query. Any other value names no view: the counts answer 0 and the getters
+    // report and answer E_FAIL.
+    enum SinceWhen : int {
+        SinceSubscription = 0, // since the last Subscribe(world) or Unsubscribe
+        SinceReset = 1,        // since the last Reset (or the subscription, without a Reset since)
+    };
+
+    // A new observer in its own handle; null when memory runs out.
+    static QELSharedHandle<ZEBTQObserver> create();
+
+    // Drops every subscription and record, then subscribes every entity registered in the world at
+    // this time, kind by kind in registry order. A null world: reported, E_FAIL (left unsubscribed).
+    // S_OK otherwise; a kind whose last entity could not be subscribed is reported.
+    HRESULT Subscribe(const QELSharedHandle<ZEBTQWorld>& world);
+    // Subscribes one more entity of one of the fourteen kinds, keeping the records: null reported,
+    // E_FAIL; already subscribed, S_FALSE; out of memory, E_OUTOFMEMORY (nothing left subscribed).
+    template <class T> HRESULT Subscribe(QELSharedHandle<T> entity);
+    // Takes the handlers off every subscribed entity, empties both views of both records and
+    // releases the world.
+    void Unsubscribe();
+    // Empties the SinceReset view of both records.
+    void Reset();
+
+    std::uint64_t GetMovingBodyCount(SinceWhen when) const;
+    // An index out of range, or no view: reported, `body` null, E_FAIL.
+    HRESULT GetMovingBody(int index, QELSharedHandle<ZEBTQBody>& body, SinceWhen when) const;
+    std::uint64_t GetModifiedEntityCount(SinceWhen when) const;
+    HRESULT GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>& entity, SinceWhen when) const;
+
+protected:
+    // Does nothing once orphaned; otherwise the agent's orphaning.
+    void orphanObject() override;
+
+private:
+    // What one handler recorded, in both views. The entities since the subscription are held by
+    // handle, in the order of their first event, each with the Reset period in which it was last
+    // recorded; those since the last Reset are a part of them, in the order of their first event
+    // since then, and need no reference of their own, so Reset only starts a new period. A flat
+    // hash index (open addressing, linear probing, at most half full) maps each referent to its
+    // place. Hosts tend to move their bodies in the same order step after step, so the place
+    // after the last recorded entity is tried before the index: such a step reads the record in
+    // sequence instead of probing a large table at random.
+    template <class T> class Record {
+    public:
+        // Records the entity in each view that does not hold it yet. On an allocation failure the
+        // views are left as they were.
+        void Add(const QELSharedHandle<T>& entity);
+        // Empties the since-reset view, in constant time.
+        void Reset() noexcept;
+        // Empties both views, in time proportional to what they held.
+        void Clear() noexcept;
+        // `when` is one of the two views.
+        std::uint64_t Count(SinceWhen when) const noexcept;
+        QELSharedHandle<T> At(SinceWhen when, std::size_t index) const;
+
+    private:
+        struct Slot {
+            const QELCountedObject* referent;
+            std::size_t place;
+        };
+        // The place of the referent in m_sinceSubscription, or the size of that list when it is
+        // not there.
+        std::size_t Find(const QELCountedObject* referent) const noexcept;
+
+        std::vector<QELSharedHandle<T>> m_sinceSubscription;
+        std::vector<std::uint64_t> m_periods;
+        std::vector<T*> m_sinceReset;
+        std::vector<Slot> m_index;
+        std::uint64_t m_period = 0;
+        std::size_t m_next = 0;
+    };
+
+    ZEBTQObserver();
+    ~ZEBTQObserver() override;
+    ZEBTQObserver(const ZEBTQObserver&) = delete;
+    ZEBTQObserver& operator=(const ZEBTQObserver&) = delete;
+
+    void orphanMembers();
+
+    HRESULT SubscribeBody(const QELSharedHandle<ZEBTQBody>& body);
+    HRESULT SubscribeEntity(const QELSharedHandle<ZEBTQEntity>& entity);
+    void UnsubscribeBodies();
+    void UnsubscribeEntities();
+    void onBodyMoved(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask& mask);
+    void onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask& mask);
+
+    QELSharedHandle<ZEBTQWorld> m_world;
+    Record<ZEBTQBody> m_movingBodies;
+    QELSharedList<ZEBTQBody> m_subscribedBodies;
+    Subscriber m_bodyHandler;
+    QELEventMask m_bodyEventMask;
+    Record<ZEBTQEntity> m_modifiedEntities;
+    QELSharedList<ZEBTQEntity> m_subscribedEntities;
+    Subscriber m_entityHandler;
+    QELEventMask m_entityEventMask;
+};

@@ -1,0 +1,389 @@
+#include "ZEBTQEntities/ZEBTQObserver.h"
+
+#include "Common/ZEBTQAssertionReporter.h"
+#include "ZEBTQEntities/ZEBTQActuator.h"
+#include "ZEBTQEntities/ZEBTQAttribute.h"
+#include "ZEBTQEntities/ZEBTQBody.h"
+#include "ZEBTQEntities/ZEBTQConnector.h"
+#include "ZEBTQEntities/ZEBTQConstraint.h"
+#include "ZEBTQEntities/ZEBTQGeometry.h"
+#include "ZEBTQEntities/ZEBTQInteraction.h"
+#include "ZEBTQEntities/ZEBTQJoint.h"
+#include "ZEBTQEntities/ZEBTQMaterial.h"
+#include "ZEBTQEntities/ZEBTQSensor.h"
+#include "ZEBTQEntities/ZEBTQShape.h"
+#include "ZEBTQEntities/ZEBTQSupport.h"
+#include "ZEBTQEntities/ZEBTQValue.h"
+#include "ZEBTQEntities/ZEBTQVariable.h"
+#include "ZEBTQEntities/ZEBTQWorld.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+// The class identifier first, then the class information that the unit's initializers build.
+const QELUUID ZEBTQObserver::ClassID_{"31B3C405-0400-48f4-93CF-F4D427B54123"};
+// No creation function and no copy hook: an observer is made by `create` only and never duplicated.
+const QELClassInfo ZEBTQObserver::ClassInfo_{"ZEBTQObserver", typeid(ZEBTQObserver), sizeof(ZEBTQObserver),
+                                             nullptr, &QELNotificationAgent::ClassInfo_};
+
+const QELUUID& ZEBTQObserver::ClassID() { return ClassID_; }
+const QELClassInfo& ZEBTQObserver::ClassInfo() { return ClassInfo_; }
+const char* ZEBTQObserver::ClassName() { return ClassInfo_.getClassName(); }
+const char* ZEBTQObserver::getClassName() const { return ClassName(); }
+const QELClassInfo& ZEBTQObserver::getClassInfo() const { return ClassInfo_; }
+bool ZEBTQObserver::isInstanceOf(const QELClassInfo& info) const { return ClassInfo_.isInstanceOf(info); }
+bool ZEBTQObserver::isDerivedFrom(const QELClassInfo& info) const { return ClassInfo_.isDerivedFrom(info); }
+const QELUUID& ZEBTQObserver::getClassID() const { return ClassID_; }
+
+namespace {
+
+using Subscriber = QELNotificationAgent::Subscriber;
+
+bool isView(ZEBTQObserver::SinceWhen when) {
+    return when == ZEBTQObserver::SinceSubscription || when == ZEBTQObserver::SinceReset;
+}
+
+// Subscribes `handler` to the entity's agent and lists the entity. The agent refuses a second
+// subscription of the same handler (S_FALSE). When the list cannot take the entity, the handler is
+// taken off the agent again: an unlisted subscription would outlive every Unsubscribe.
+template <class T>
+HRESULT addSubscription(const QELSharedHandle<T>& entity, const Subscriber& handler, const QELEventMask& mask,
+                        QELSharedList<T>& subscribed) {
+    if (!entity) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    try {
+        entity->addSubscriber(handler, mask, -1);
+    } catch (const QELEAlreadyRegistered&) {
+        return S_FALSE;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    try {
+        subscribed.push_back(entity);
+    } catch (const std::bad_alloc&) {
+        entity->removeSubscriber(handler);
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+// Takes `handler` off every listed entity, in list order, and empties the list. The list is moved
+// aside first, so that the handles go only after every handler is off.
+template <class T> void removeSubscriptions(QELSharedList<T>& subscribed, const Subscriber& handler) {
+    QELSharedList<T> dropped;
+    dropped.swap(subscribed);
+    for (const QELSharedHandle<T>& entity : dropped) {
+        if (!entity) {
+            ZEBTQ_REPORT();
+            continue;
+        }
+        entity->removeSubscriber(handler);
+    }
+}
+
+// A handle on the posting agent. The agent is alive for the whole delivery, and the handle shares
+// its count; an agent of another class throws QELEInvalidCast.
+template <class T> QELSharedHandle<T> handleOf(const QELSharedConstPointer<QELNotificationAgent>& agent) {
+    return QELSharedHandle<T>(QELSharedHandle<QELNotificationAgent>(const_cast<QELNotificationAgent*>(agent.get())));
+}
+
+template <class Record> std::uint64_t countIn(const Record& record, ZEBTQObserver::SinceWhen when) {
+    return isView(when) ? record.Count(when) : 0;
+}
+
+template <class Record, class T>
+HRESULT getIn(const Record& record, int index, QELSharedHandle<T>& entity, ZEBTQObserver::SinceWhen when) {
+    if (!isView(when) || index < 0 || static_cast<std::uint64_t>(index) >= record.Count(when)) {
+        ZEBTQ_REPORT();
+        entity = nullptr;
+        return E_FAIL;
+    }
+    entity = record.At(when, static_cast<std::size_t>(index));
+    return S_OK;
+}
+
+// Subscribes every entity of one kind, walking the registry by index over its count taken once.
+// The kind's status is that of its last entity; a failure there is reported.
+template <class T> void subscribeKind(ZEBTQObserver& observer, const ZEBTQWorld& world) {
+    const int count = world.Count<T>();
+    HRESULT status = S_OK;
+    for (int i = 0; i < count; ++i) {
+        QELSharedHandle<T> entity;
+        if (world.Get<T>(i, entity) != S_OK) {
+            ZEBTQ_REPORT();
+            continue;
+        }
+        status = observer.Subscribe<T>(entity);
+    }
+    if (FAILED(status))
+        ZEBTQ_REPORT();
+}
+
+} // namespace
+
+// Records -------------------------------------------------------------------------------------
+
+namespace {
+
+// The slot of `index` that holds `referent`, or the free slot where it belongs. The table is a
+// power of two in size and never full.
+template <class Slots> std::size_t probe(const Slots& index, const QELCountedObject* referent) {
+    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(referent));
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    const std::size_t mask = index.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(bits) & mask;
+    while (index[slot].referent && index[slot].referent != referent)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+// Makes room for `count` referents at most half filling the table: a table twice the size, the
+// referents moved over. The new table is built aside, so a failed allocation changes nothing.
+template <class Slots> void reserveIndex(Slots& index, std::size_t count) {
+    if (2 * count <= index.size())
+        return;
+    Slots larger(std::max<std::size_t>(32, 2 * index.size()));
+    for (const auto& slot : index)
+        if (slot.referent)
+            larger[probe(larger, slot.referent)] = slot;
+    index.swap(larger);
+}
+
+// Room for one more element, growing geometrically.
+template <class Vector> void reserveOneMore(Vector& vector) {
+    if (vector.size() == vector.capacity())
+        vector.reserve(std::max<std::size_t>(16, 2 * vector.capacity()));
+}
+
+} // namespace
+
+template <class T> std::size_t ZEBTQObserver::Record<T>::Find(const QELCountedObject* referent) const noexcept {
+    if (m_index.empty())
+        return m_sinceSubscription.size();
+    const Slot& slot = m_index[probe(m_index, referent)];
+    return slot.referent ? slot.place : m_sinceSubscription.size();
+}
+
+template <class T> void ZEBTQObserver::Record<T>::Add(const QELSharedHandle<T>& entity) {
+    const QELCountedObject* referent = entity.counted();
+    const std::size_t count = m_sinceSubscription.size();
+    const std::size_t place =
+        m_next < count && m_sinceSubscription[m_next].counted() == referent ? m_next : Find(referent);
+    if (place < count) {
+        // Recorded since the subscription; since the last Reset too, unless that was earlier.
+        m_next = place + 1;
+        if (m_periods[place] == m_period)
+            return;
+        m_sinceReset.push_back(entity.get());
+        m_periods[place] = m_period;
+        return;
+    }
+    // New to both views. Every allocation comes before the first change.
+    reserveIndex(m_index, count + 1);
+    reserveOneMore(m_sinceSubscription);
+    reserveOneMore(m_periods);
+    reserveOneMore(m_sinceReset);
+    m_sinceSubscription.push_back(entity);
+    m_periods.push_back(m_period);
+    m_sinceReset.push_back(entity.get());
+    m_index[probe(m_index, referent)] = Slot{referent, count};
+    m_next = count + 1;
+}
+
+template <class T> void ZEBTQObserver::Record<T>::Reset() noexcept {
+    m_sinceReset.clear();
+    ++m_period;
+}
+
+template <class T> void ZEBTQObserver::Record<T>::Clear() noexcept {
+    const std::size_t count = m_sinceSubscription.size();
+    m_sinceReset.clear();
+    m_periods.clear();
+    m_sinceSubscription.clear();
+    // The table keeps the size of the largest record since it was last let go. One much larger
+    // than what it held is let go rather than wiped, so that clearing costs what the record held.
+    if (m_index.size() <= 16 * count + 64)
+        std::fill(m_index.begin(), m_index.end(), Slot{nullptr, 0});
+    else
+        std::vector<Slot>().swap(m_index);
+    m_period = 0;
+    m_next = 0;
+}
+
+template <class T> std::uint64_t ZEBTQObserver::Record<T>::Count(SinceWhen when) const noexcept {
+    return when == SinceReset ? m_sinceReset.size() : m_sinceSubscription.size();
+}
+
+template <class T> QELSharedHandle<T> ZEBTQObserver::Record<T>::At(SinceWhen when, std::size_t index) const {
+    return when == SinceReset ? QELSharedHandle<T>(m_sinceReset[index]) : m_sinceSubscription[index];
+}
+
+// Construction and destruction ------------------------------------------------------------------
+
+ZEBTQObserver::ZEBTQObserver()
+    : m_bodyHandler(this, &ZEBTQObserver::onBodyMoved), m_entityHandler(this, &ZEBTQObserver::onEntityModified) {
+    m_bodyEventMask.set(9);
+    m_entityEventMask.set(9);
+}
+
+// The handlers are taken off every subscribed entity before the observer goes: the agents' copies
+// hold no reference, so the last handle can be released while subscriptions remain. The listed
+// handles keep every subscribed entity alive up to this point.
+ZEBTQObserver::~ZEBTQObserver() {
+    UnsubscribeBodies();
+    UnsubscribeEntities();
+    m_world.detach();
+}
+
+QELSharedHandle<ZEBTQObserver> ZEBTQObserver::create() {
+    try {
+        return QELSharedHandle<ZEBTQObserver>(new ZEBTQObserver());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+void ZEBTQObserver::orphanObject() {
+    if (isOrphaned())
+        return;
+    QELNotificationAgent::orphanObject();
+}
+
+void ZEBTQObserver::orphanMembers() {}
+
+// Subscriptions ---------------------------------------------------------------------------------
+
+HRESULT ZEBTQObserver::Subscribe(const QELSharedHandle<ZEBTQWorld>& world) {
+    // The caller's handle may be the one that this observer is about to release.
+    const QELSharedHandle<ZEBTQWorld> target(world);
+    UnsubscribeBodies();
+    UnsubscribeEntities();
+    m_world = nullptr;
+    if (!target) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    m_world = target;
+    // The registry order of the kinds.
+    subscribeKind<ZEBTQActuator>(*this, *target);
+    subscribeKind<ZEBTQBody>(*this, *target);
+    subscribeKind<ZEBTQConnector>(*this, *target);
+    subscribeKind<ZEBTQConstraint>(*this, *target);
+    subscribeKind<ZEBTQGeometry>(*this, *target);
+    subscribeKind<ZEBTQInteraction>(*this, *target);
+    subscribeKind<ZEBTQJoint>(*this, *target);
+    subscribeKind<ZEBTQMaterial>(*this, *target);
+    subscribeKind<ZEBTQSensor>(*this, *target);
+    subscribeKind<ZEBTQValue>(*this, *target);
+    subscribeKind<ZEBTQVariable>(*this, *target);
+    subscribeKind<ZEBTQShape>(*this, *target);
+    subscribeKind<ZEBTQAttribute>(*this, *target);
+    subscribeKind<ZEBTQSupport>(*this, *target);
+    return S_OK;
+}
+
+template <class T> HRESULT ZEBTQObserver::Subscribe(QELSharedHandle<T> entity) {
+    if constexpr (std::is_same_v<T, ZEBTQBody>)
+        return SubscribeBody(entity);
+    else
+        return SubscribeEntity(QELSharedHandle<ZEBTQEntity>(entity));
+}
+
+HRESULT ZEBTQObserver::SubscribeBody(const QELSharedHandle<ZEBTQBody>& body) {
+    return addSubscription(body, m_bodyHandler, m_bodyEventMask, m_subscribedBodies);
+}
+
+HRESULT ZEBTQObserver::SubscribeEntity(const QELSharedHandle<ZEBTQEntity>& entity) {
+    return addSubscription(entity, m_entityHandler, m_entityEventMask, m_subscribedEntities);
+}
+
+void ZEBTQObserver::Unsubscribe() {
+    UnsubscribeBodies();
+    UnsubscribeEntities();
+    m_world = nullptr;
+}
+
+void ZEBTQObserver::UnsubscribeBodies() {
+    removeSubscriptions(m_subscribedBodies, m_bodyHandler);
+    m_movingBodies.Clear();
+}
+
+void ZEBTQObserver::UnsubscribeEntities() {
+    removeSubscriptions(m_subscribedEntities, m_entityHandler);
+    m_modifiedEntities.Clear();
+}
+
+// Events ----------------------------------------------------------------------------------------
+
+void ZEBTQObserver::onBodyMoved(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask&) {
+    if (!agent) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    if (!agent->isDerivedFrom(ZEBTQBody::ClassInfo_)) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    const QELSharedHandle<ZEBTQBody> body = handleOf<ZEBTQBody>(agent);
+    if (!body) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    m_movingBodies.Add(body);
+}
+
+void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask&) {
+    if (!agent) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    const QELSharedHandle<ZEBTQEntity> entity = handleOf<ZEBTQEntity>(agent);
+    if (!entity) {
+        ZEBTQ_REPORT();
+        return;
+    }
+    m_modifiedEntities.Add(entity);
+}
+
+// Records ---------------------------------------------------------------------------------------
+
+void ZEBTQObserver::Reset() {
+    m_movingBodies.Reset();
+    m_modifiedEntities.Reset();
+}
+
+std::uint64_t ZEBTQObserver::GetMovingBodyCount(SinceWhen when) const { return countIn(m_movingBodies, when); }
+
+HRESULT ZEBTQObserver::GetMovingBody(int index, QELSharedHandle<ZEBTQBody>& body, SinceWhen when) const {
+    return getIn(m_movingBodies, index, body, when);
+}
+
+std::uint64_t ZEBTQObserver::GetModifiedEntityCount(SinceWhen when) const {
+    return countIn(m_modifiedEntities, when);
+}
+
+HRESULT ZEBTQObserver::GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>& entity, SinceWhen when) const {
+    return getIn(m_modifiedEntities, index, entity, when);
+}
+
+// The fourteen kinds that can be subscribed one by one.
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQActuator>(QELSharedHandle<ZEBTQActuator>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQAttribute>(QELSharedHandle<ZEBTQAttribute>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQBody>(QELSharedHandle<ZEBTQBody>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQConnector>(QELSharedHandle<ZEBTQConnector>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQConstraint>(QELSharedHandle<ZEBTQConstraint>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQGeometry>(QELSharedHandle<ZEBTQGeometry>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQInteraction>(QELSharedHandle<ZEBTQInteraction>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQJoint>(QELSharedHandle<ZEBTQJoint>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQMaterial>(QELSharedHandle<ZEBTQMaterial>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQSensor>(QELSharedHandle<ZEBTQSensor>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQShape>(QELSharedHandle<ZEBTQShape>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQSupport>(QELSharedHandle<ZEBTQSupport>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQValue>(QELSharedHandle<ZEBTQValue>);
+template HRESULT ZEBTQObserver::Subscribe<ZEBTQVariable>(QELSharedHandle<ZEBTQVariable>);

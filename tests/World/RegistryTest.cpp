@@ -1,0 +1,205 @@
+#include "support/Recording.h"
+#include "support/TestKinds.h"
+
+#include "ZEBTQEntities/ZEBTQEntities.h"
+
+#include <gtest/gtest.h>
+
+using namespace zebtq_test;
+
+namespace {
+
+// A key object; several keys may stand for one identity.
+struct Key : ZEBBaseUnknown {
+    ZEBBaseUnknown* identity;
+    explicit Key(ZEBBaseUnknown* id = nullptr) : identity(id) {}
+    ZEBBaseUnknown* GetIdentityObject(int) override { return identity ? identity : this; }
+};
+// A key object that answers no identity at all.
+struct AnonymousKey : ZEBBaseUnknown {
+    ZEBBaseUnknown* GetIdentityObject(int) override { return nullptr; }
+};
+
+ZEBBaseUnknown_var makeKey(ZEBBaseUnknown* object) {
+    ZEBBaseUnknown_var key(object);
+    object->Release(); // the smart pointer holds the only reference
+    return key;
+}
+
+using Registry = ZEBTQRegistry<ZEBTQBody>;
+QELSharedHandle<ZEBTQBody> body(const char16_t* name = u"B") { return ZEBTQBody::create(name); }
+
+std::vector<const ZEBTQBody*> order(const Registry& r) {
+    std::vector<const ZEBTQBody*> out;
+    for (int i = 0; i < r.Count(); ++i) {
+        QELSharedHandle<ZEBTQBody> b;
+        r.Get(i, b);
+        out.push_back(b.get());
+    }
+    return out;
+}
+
+TEST(Registry, Statuses) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    ZEBBaseUnknown_var k = makeKey(new Key);
+    auto a = body(u"A"), b = body(u"B");
+    QELSharedHandle<ZEBTQBody> out = a;
+    ZEBBaseUnknown_var k1 = k, k2 = k;
+    struct Case {
+        const char* what;
+        HRESULT status;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"null handle", r.Add(nullptr), S_FALSE},
+        {"first add", r.Add(a), S_OK},
+        {"duplicate", r.Add(QELSharedHandle<ZEBTQBody>(a)), S_FALSE},
+        {"keyed add of a plainly registered entity", r.Add(k1, none, a), S_OK},
+        {"second keyed add, other keys", r.Add(none, k2, a), S_FALSE},
+        {"keyed null", r.Add(k1, none, nullptr), S_FALSE},
+        {"index -1", r.Get(-1, out), S_FALSE},
+        {"index Count", r.Get(2, out), S_FALSE},
+        {"remove absent", r.Remove(b), S_FALSE},
+        {"remove null", r.Remove(nullptr), S_FALSE},
+        {"keys of an unfiled entity", r.GetKeys(b, k1, k2), S_FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.status, c.expected) << c.what;
+    EXPECT_TRUE(out.isNull());
+    EXPECT_TRUE(!k1 && !k2) << "keys of an unfiled entity are null";
+    // Plain, then keyed: two places, the keys found.
+    EXPECT_EQ(r.Count(), 2);
+    EXPECT_EQ(order(r), (std::vector<const ZEBTQBody*>{a.get(), a.get()}));
+    EXPECT_EQ(r.GetKeys(a, k1, k2), S_OK);
+    EXPECT_TRUE(k1 == k && !k2);
+    // The first Remove takes the first place and the keys, the second the other place.
+    EXPECT_EQ(r.Remove(a), S_OK);
+    EXPECT_EQ(r.Count(), 1);
+    EXPECT_EQ(r.GetKeys(a, k1, k2), S_FALSE);
+    EXPECT_EQ(r.Remove(a), S_OK);
+    EXPECT_EQ(r.Count(), 0);
+}
+
+TEST(Registry, KeysAndTheirOrder) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    ZEBBaseUnknown_var k = makeKey(new Key);
+    auto a = body(u"A"), b = body(u"B"), c = body(u"C");
+    ZEBBaseUnknown_var k1 = k;
+    r.Add(k1, none, a);
+    r.Add(k1, none, b);
+    QELSharedVector<ZEBTQBody> found;
+    EXPECT_EQ(r.Get(k1, none, found), S_OK);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], a);
+    EXPECT_EQ(found[1], b);
+    QELSharedHandle<ZEBTQBody> first;
+    EXPECT_EQ(r.Get(k1, none, first), S_OK);
+    EXPECT_EQ(first, a);
+    // (k, null) is not (null, k).
+    EXPECT_EQ(r.Get(none, k1, found), S_FALSE);
+    EXPECT_TRUE(found.empty());
+    // Both keys null: plain registration, not found by keys.
+    r.Add(none, none, c);
+    EXPECT_EQ(r.Get(none, none, first), S_FALSE);
+    // Removal keeps the pair known with an empty list, and the others in order.
+    EXPECT_EQ(r.Remove(a), S_OK);
+    EXPECT_EQ(r.Get(k1, none, first), S_OK);
+    EXPECT_EQ(first, b);
+    r.Remove(b);
+    EXPECT_EQ(r.Get(k1, none, first), S_FALSE);
+    EXPECT_EQ(r.Get(k1, none, found), S_OK);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(order(r), (std::vector<const ZEBTQBody*>{c.get()}));
+}
+
+TEST(Registry, KeysStandForTheirIdentity) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    ZEBBaseUnknown_var identity = makeKey(new Key);
+    ZEBBaseUnknown_var one = makeKey(new Key(identity.get()));
+    ZEBBaseUnknown_var other = makeKey(new Key(identity.get()));
+    auto a = body();
+    r.Add(one, none, a);
+    QELSharedHandle<ZEBTQBody> found;
+    EXPECT_EQ(r.Get(other, none, found), S_OK);
+    EXPECT_EQ(found, a);
+    ZEBBaseUnknown_var k1, k2;
+    r.GetKeys(a, k1, k2);
+    EXPECT_TRUE(k1 == identity) << "keys are stored normalised";
+}
+
+TEST(Registry, KeysWithoutIdentityDoNotMix) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    ZEBBaseUnknown_var x = makeKey(new AnonymousKey);
+    ZEBBaseUnknown_var y = makeKey(new AnonymousKey);
+    auto a = body(u"A"), b = body(u"B");
+    r.Add(x, none, a);
+    r.Add(y, none, b);
+    QELSharedVector<ZEBTQBody> found;
+    r.Get(x, none, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], a);
+    r.Get(y, none, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], b);
+}
+
+TEST(Registry, RemovalKeepsOrderThroughCompaction) {
+    Registry r;
+    std::vector<QELSharedHandle<ZEBTQBody>> all;
+    for (int i = 0; i < 200; ++i) {
+        all.push_back(body());
+        r.Add(all.back());
+    }
+    // Remove every other one, then most of the rest, checking the order each time.
+    std::vector<const ZEBTQBody*> expected;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2 == 0)
+            EXPECT_EQ(r.Remove(all[static_cast<std::size_t>(i)]), S_OK);
+        else
+            expected.push_back(all[static_cast<std::size_t>(i)].get());
+    }
+    EXPECT_EQ(order(r), expected);
+    for (int i = 1; i < 180; i += 2) {
+        r.Remove(all[static_cast<std::size_t>(i)]);
+        expected.erase(expected.begin());
+        ASSERT_EQ(order(r), expected) << "after removing " << i;
+    }
+    // Additions after removals go at the end.
+    auto late = body();
+    r.Add(late);
+    expected.push_back(late.get());
+    EXPECT_EQ(order(r), expected);
+}
+
+TEST(Registry, EmptyingAndCopying) {
+    const auto before = QELDynamicObject::liveObjectCount();
+    {
+        Registry r;
+        ZEBBaseUnknown_var none;
+        ZEBBaseUnknown_var k = makeKey(new Key);
+        auto a = body(u"A"), b = body(u"B");
+        r.Add(k, none, a);
+        r.Add(b);
+        Registry copy(r);
+        EXPECT_EQ(copy.Remove(a), S_OK);
+        EXPECT_EQ(r.Count(), 2) << "the copy is independent";
+        ZEBBaseUnknown_var k1, k2;
+        EXPECT_EQ(r.GetKeys(a, k1, k2), S_OK);
+        EXPECT_EQ(r.EmptyRegistry(), S_OK);
+        EXPECT_EQ(r.Count(), 0);
+        EXPECT_EQ(r.GetKeys(a, k1, k2), S_FALSE);
+        EXPECT_EQ(a->getRefCount(), 1) << "the emptied registry holds no reference";
+        Registry assigned;
+        assigned = copy;
+        assigned = assigned;
+        EXPECT_EQ(order(assigned), (std::vector<const ZEBTQBody*>{b.get()}));
+        EXPECT_EQ(Registry().EmptyRegistry(), S_OK);
+    }
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+}
+
+} // namespace

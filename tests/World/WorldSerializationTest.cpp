@@ -1,0 +1,332 @@
+#include "support/MemoryTree.h"
+#include "support/ModelBuilder.h"
+#include "support/ReportCapture.h"
+#include "support/RoundTrip.h"
+#include "support/TestKinds.h"
+
+#include "ZEBTQEntities/ZEBTQEntities.h"
+
+#include <gtest/gtest.h>
+
+using namespace zebtq_test;
+
+namespace {
+
+std::vector<std::u16string> childNames(const MemoryWriter* node) {
+    std::vector<std::u16string> out;
+    for (std::size_t i = 0; i < node->childCount(); ++i)
+        out.push_back(node->child(i)->name());
+    return out;
+}
+
+std::unique_ptr<MemoryWriter> write(const ZEBTQWorld& world, const std::u16string& version = u"V4.1") {
+    auto root = std::make_unique<MemoryWriter>();
+    root->SetVersion(version);
+    EXPECT_EQ(world.Serialize(root.get()), S_OK);
+    return root;
+}
+
+// A second model, empty but for its globals, to load into.
+struct Target : Model {
+    HRESULT load(const MemoryWriter& written) {
+        reader = copyTree(written);
+        return world->Deserialize(reader.get());
+    }
+    // Entities that loading made belong to the target, and go with it (Model's destructor destroys
+    // what `entities` lists).
+    ~Target() {
+        destroyKind<ZEBTQBody>();
+        destroyKind<ZEBTQGeometry>();
+        destroyKind<ZEBTQVariable>();
+        destroyKind<ZEBTQValue>();
+        destroyKind<ZEBTQAttribute>();
+        destroyKind<ZEBTQSupport>();
+        destroyKind<ZEBTQJoint>();
+        destroyKind<ZEBTQConstraint>();
+        destroyKind<ZEBTQShape>();
+    }
+    template <class T> void destroyKind() {
+        for (int i = 0; i < world->Count<T>(); ++i) {
+            QELSharedHandle<T> entity;
+            world->Get<T>(i, entity);
+            entities.push_back(entity);
+        }
+    }
+    std::unique_ptr<MemoryReader> reader;
+};
+
+TEST(WorldWrite, AWorldAsConstructed) {
+    Model model;
+    auto root = write(*model.world);
+    ASSERT_EQ(root->childCount(), 1u);
+    const MemoryWriter* world = root->child(0);
+    EXPECT_EQ(world->name(), u"World");
+    EXPECT_EQ(world->attributeName(0), u"linear_tolerance");
+    EXPECT_EQ(world->attributeDouble(0), 0.001);
+    EXPECT_EQ(world->attributeName(1), u"angular_tolerance");
+    EXPECT_EQ(world->attributeDouble(1), 1e-9);
+    EXPECT_EQ(childNames(world), (std::vector<std::u16string>{u"Origin", u"Size", u"Gravity", u"Globals", u"Bodies",
+                                                              u"Geometries", u"Variables"}));
+    EXPECT_EQ(childNames(world->findChild(u"Size")), (std::vector<std::u16string>{u"SizeX", u"SizeY", u"SizeZ"}));
+    EXPECT_EQ(world->findChild(u"Size")->child(2)->valueDouble(), 1e6);
+    const MemoryWriter* globals = world->findChild(u"Globals");
+    EXPECT_EQ(childNames(globals), (std::vector<std::u16string>{u"GlobalBody", u"GlobalAxisSystem", u"GlobalTime"}));
+    EXPECT_EQ(globals->child(0)->attributeName(0), u"id");
+    EXPECT_EQ(globals->child(0)->attributeString(1), u"GlobalBody");
+    EXPECT_EQ(globals->child(0)->childCount(), 0u);
+    // A second save writes the same identifiers.
+    EXPECT_EQ(dump(*write(*model.world)), dump(*root));
+}
+
+TEST(WorldWrite, KindsInDocumentOrderAndTheRootsVersionEverywhere) {
+    Model model;
+    auto joint = ZEBTQTestJoint::create(u"J");
+    auto body = ZEBTQBody::create(u"B");
+    model.entities.push_back(joint);
+    model.entities.push_back(body);
+    model.world->Add<ZEBTQJoint>(joint);
+    model.world->Add<ZEBTQBody>(body);
+    auto root = write(*model.world, u"V3.0");
+    const MemoryWriter* world = root->child(0);
+    EXPECT_EQ(childNames(world), (std::vector<std::u16string>{u"Origin", u"Size", u"Gravity", u"Globals", u"Bodies",
+                                                              u"Joints", u"Geometries", u"Variables"}));
+    const MemoryWriter* bodies = world->findChild(u"Bodies");
+    ASSERT_EQ(bodies->childCount(), 2u);
+    EXPECT_EQ(bodies->child(0)->attributeString(1), u"GlobalBody") << "registration order";
+    EXPECT_EQ(bodies->child(1)->version(), u"V3.0");
+    EXPECT_LT(bodies->child(1)->findAttribute(u"isActive"), 0) << "no isActive below V3.1";
+}
+
+TEST(WorldWrite, NullNodeAndAFailingEntity) {
+    Model model;
+    ReportCapture reports;
+    EXPECT_EQ(model.world->Serialize(nullptr), E_FAIL);
+    EXPECT_EQ(reports.count(), 0);
+    // A writer that cannot make "World".
+    struct Barren : MemoryWriter {
+        ZEBTQSerializer* CreateChild() override { return nullptr; }
+    } barren;
+    EXPECT_EQ(model.world->Serialize(&barren), E_FAIL);
+}
+
+TEST(WorldRoundTrip, AWholeModelLoadsAndWritesTheSameTree) {
+    Model model;
+    buildChain(model, 5);
+    model.numberIdentifiers();
+    model.world->SetLinearTolerance(1e-4);
+    model.world->SetGravity(ZEBMathVector(0, 0, -9.81));
+    model.world->SetOrigin(ZEBMathPoint(1, 2, 3));
+    model.world->SetSize(10, 20, 30);
+    auto first = write(*model.world);
+
+    Target target;
+    ReportCapture reports;
+    ASSERT_EQ(target.load(*first), S_OK);
+    EXPECT_EQ(reports.count(), 0);
+    const ZEBTQWorld& loaded = *target.world;
+    // What was written is what the writer's rounding to 1e-12 made of the values.
+    EXPECT_EQ(loaded.GetLinearTolerance(), ZEBTQSerializer::RoundToPrecision(1e-4));
+    ZEBMathVector gravity;
+    loaded.GetGravity(gravity);
+    EXPECT_EQ(gravity, ZEBMathVector(0, 0, ZEBTQSerializer::RoundToPrecision(-9.81)));
+    EXPECT_EQ(loaded.Count<ZEBTQBody>(), model.world->Count<ZEBTQBody>());
+    EXPECT_EQ(loaded.Count<ZEBTQGeometry>(), model.world->Count<ZEBTQGeometry>());
+    EXPECT_EQ(loaded.Count<ZEBTQAttribute>(), model.world->Count<ZEBTQAttribute>());
+    EXPECT_EQ(loaded.Count<ZEBTQValue>(), model.world->Count<ZEBTQValue>());
+    // Same identifiers, links and values, entity by entity.
+    for (int i = 0; i < loaded.Count<ZEBTQBody>(); ++i) {
+        QELSharedHandle<ZEBTQBody> a, b;
+        model.world->Get<ZEBTQBody>(i, a);
+        loaded.Get<ZEBTQBody>(i, b);
+        std::u16string ida, idb;
+        a->GetIdentifier(ida);
+        b->GetIdentifier(idb);
+        EXPECT_EQ(ida, idb);
+        EXPECT_EQ(a->GetGeometryCount(), b->GetGeometryCount());
+        EXPECT_EQ(a->GetImpactedChildBodyCount(), b->GetImpactedChildBodyCount());
+        ZEBMathTransformation pa, pb;
+        a->GetPosition(pa);
+        b->GetPosition(pb);
+        EXPECT_EQ(pa, pb);
+    }
+    QELSharedHandle<ZEBTQBody> globalBody;
+    target.world->GetGlobalBody(globalBody);
+    std::u16string globalId;
+    globalBody->GetIdentifier(globalId);
+    EXPECT_EQ(globalId, u"e00000000") << "the loaded global body";
+    // Loaded values find their world.
+    QELSharedHandle<ZEBTQValue> value;
+    loaded.Get<ZEBTQValue>(0, value);
+    QELSharedHandle<ZEBTQWorld> found;
+    EXPECT_EQ(value->GetWorld(found), S_OK);
+    EXPECT_EQ(found, target.world);
+
+    EXPECT_EQ(dump(*write(loaded)), dump(*first));
+}
+
+TEST(WorldLoad, IntoAWorldAsConstructed) {
+    Model source;
+    Target target;
+    QELSharedHandle<ZEBTQBody> before;
+    target.world->GetGlobalBody(before);
+    target.entities.push_back(before);
+    ASSERT_EQ(target.load(*write(*source.world)), S_OK);
+    EXPECT_EQ(target.world->GetBodyCount(), 1);
+    EXPECT_EQ(target.world->Count<ZEBTQGeometry>(), 1);
+    EXPECT_EQ(target.world->Count<ZEBTQVariable>(), 1);
+    QELSharedHandle<ZEBTQBody> now, registered;
+    target.world->GetGlobalBody(now);
+    target.world->Get<ZEBTQBody>(0, registered);
+    EXPECT_NE(now, before);
+    EXPECT_EQ(now, registered);
+}
+
+// Reader trees built by hand for the loading edge cases.
+struct Document {
+    std::unique_ptr<MemoryReader> root = std::make_unique<MemoryReader>();
+    MemoryReader* world = root->addChild(u"World");
+    MemoryReader* plural(const char16_t* name) { return world->addChild(name); }
+    static MemoryReader* entity(MemoryReader* plural, const char16_t* element, const char16_t* id,
+                                const char16_t* name) {
+        MemoryReader* e = plural->addChild(element);
+        if (id)
+            e->addAttribute(u"id", id);
+        e->addAttribute(u"name", name);
+        e->addAttribute(u"isActive", u"yes");
+        e->addAttribute(u"is_fixed", u"no");
+        return e;
+    }
+};
+
+std::vector<std::u16string> bodyNames(const ZEBTQWorld& world) {
+    std::vector<std::u16string> out;
+    for (int i = 0; i < world.GetBodyCount(); ++i) {
+        QELSharedHandle<ZEBTQBody> b;
+        world.Get<ZEBTQBody>(i, b);
+        out.push_back(b->getEntityName(0));
+    }
+    return out;
+}
+
+TEST(WorldLoad, EdgeCases) {
+    struct Case {
+        const char* what;
+        std::function<void(Document&)> build;
+        std::vector<std::u16string> bodies; // after loading, the global body aside
+        bool reported;
+    };
+    const Case cases[] = {
+        {"registered in identifier order",
+         [](Document& d) {
+             MemoryReader* b = d.plural(u"Bodies");
+             Document::entity(b, u"Body", u"id2", u"Second");
+             Document::entity(b, u"Body", u"id10", u"Tenth");
+             Document::entity(b, u"Body", u"id3", u"Third");
+         },
+         {u"Tenth", u"Second", u"Third"},
+         true /* no Position and friends */},
+        {"an unknown element name",
+         [](Document& d) {
+             MemoryReader* b = d.plural(u"Bodies");
+             Document::entity(b, u"Bogus", u"x", u"X");
+             Document::entity(b, u"Body", u"a", u"A");
+         },
+         {u"A"},
+         true},
+        {"a missing id: the others still read their own elements",
+         [](Document& d) {
+             MemoryReader* b = d.plural(u"Bodies");
+             Document::entity(b, u"Body", nullptr, u"NoId");
+             Document::entity(b, u"Body", u"a", u"A");
+             Document::entity(b, u"Body", u"b", u"B");
+         },
+         {u"A", u"B"},
+         true},
+        {"a duplicate identifier: the last one made takes it",
+         [](Document& d) {
+             MemoryReader* b = d.plural(u"Bodies");
+             Document::entity(b, u"Body", u"a", u"First");
+             Document::entity(b, u"Body", u"a", u"Second");
+         },
+         {u"Second"},
+         true},
+        {"a reference to an unknown identifier is passed over",
+         [](Document& d) {
+             MemoryReader* b = Document::entity(d.plural(u"Bodies"), u"Body", u"a", u"A");
+             b->addChild(u"Geometries")->addChild(u"Geometry")->addAttribute(u"id", u"nowhere");
+         },
+         {u"A"},
+         true},
+    };
+    for (const Case& c : cases) {
+        Target target;
+        Document d;
+        c.build(d);
+        ReportCapture reports;
+        ASSERT_EQ(target.world->Deserialize(d.root.get()), S_OK) << c.what;
+        std::vector<std::u16string> names = bodyNames(*target.world);
+        names.erase(std::remove(names.begin(), names.end(), u"GlobalBody"), names.end());
+        EXPECT_EQ(names, c.bodies) << c.what;
+        EXPECT_EQ(reports.count() > 0, c.reported) << c.what;
+    }
+}
+
+TEST(WorldLoad, AReferenceOfTheWrongKindThrows) {
+    Target target;
+    Document d;
+    Document::entity(d.plural(u"Variables"), u"Variable", u"v", u"V");
+    d.world->addChild(u"Globals")->addChild(u"GlobalBody")->addAttribute(u"id", u"v");
+    EXPECT_THROW(target.world->Deserialize(d.root.get()), QELEInvalidCast);
+}
+
+TEST(WorldLoad, WithoutWorldNothingChanges) {
+    Target target;
+    MemoryReader empty;
+    EXPECT_EQ(target.world->Deserialize(&empty), E_FAIL);
+    EXPECT_EQ(target.world->Deserialize(nullptr), E_FAIL);
+    EXPECT_EQ(target.world->GetBodyCount(), 1) << "the globals stay registered";
+    EXPECT_EQ(target.world->Count<ZEBTQVariable>(), 1);
+}
+
+TEST(WorldLoad, GlobalsThatTheDocumentDoesNotReplaceStayRegistered) {
+    Target target;
+    QELSharedHandle<ZEBTQVariable> time;
+    target.world->GetGlobalTime(time);
+    Document d; // no "Globals" at all
+    Document::entity(d.plural(u"Bodies"), u"Body", u"a", u"A");
+    ReportCapture reports;
+    ASSERT_EQ(target.world->Deserialize(d.root.get()), S_OK);
+    QELSharedHandle<ZEBTQVariable> still;
+    target.world->GetGlobalTime(still);
+    EXPECT_EQ(still, time);
+    EXPECT_EQ(target.world->Count<ZEBTQVariable>(), 1);
+    EXPECT_EQ(target.world->GetBodyCount(), 2) << "the previous global body and the loaded one";
+}
+
+TEST(WorldLoad, ReadingATreeTwiceGivesTheSameEntities) {
+    Model source;
+    buildChain(source, 2);
+    auto written = write(*source.world);
+    Target target;
+    auto reader = copyTree(*written);
+    ASSERT_EQ(target.world->Deserialize(reader.get()), S_OK);
+    Target again;
+    ASSERT_EQ(again.world->Deserialize(reader.get()), S_OK);
+    EXPECT_EQ(dump(*write(*again.world)), dump(*write(*target.world)));
+}
+
+TEST(WorldLoad, OlderVersionTags) {
+    Model source;
+    buildChain(source, 2);
+    source.numberIdentifiers();
+    for (const std::u16string version : {u"V3.0", u"V2.0"}) {
+        auto written = write(*source.world, version);
+        Target target;
+        target.reader = copyTree(*written);
+        target.reader->SetVersion(version);
+        ASSERT_EQ(target.world->Deserialize(target.reader.get()), S_OK);
+        EXPECT_EQ(dump(*write(*target.world, version)), dump(*written)) << ZEBToUTF8(version);
+    }
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// Documents the XML reader node must refuse: each fails cleanly, says why, and leaves the node empty.
+#include "XmlTestSupport.h"
+
+#include "XmlHost/XmlReaderNode.h"
+#include "XmlHost/XmlTreeFormat.h"
+#include "XmlHost/XmlWriterNode.h"
+
+#include "System/ZEBUnicodeString.h"
+
+#include <libxml/parser.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zebtq_xml::XmlReaderNode;
+using zebtq_xml_test::expectEmpty;
+
+std::string tree(const std::string& body) {
+    return "<zebtq-tree format=\"1\">\n" + body + "\n</zebtq-tree>\n";
+}
+
+// A root node holding `body`.
+std::string rooted(const std::string& body) {
+    return tree("<node name=\"\">" + body + "</node>");
+}
+
+// `depth` nested nodes.
+std::string nested(int depth) {
+    std::string open;
+    std::string close;
+    for (int level = 0; level < depth; ++level) {
+        open += "<node name=\"n\">";
+        close += "</node>";
+    }
+    return tree(open + close);
+}
+
+// A file whose error comes after many complete nodes.
+std::string lateError() {
+    std::string body;
+    for (int k = 0; k < 50; ++k)
+        body += "<node name=\"Item\" type=\"int\" value=\"" + std::to_string(k) +
+                "\"><attr name=\"a\" type=\"bool\" value=\"true\"/><node name=\"Sub\"/></node>";
+    return rooted(body + "<node name=\"Item\" type=\"int\" value=\"5O\"/>");
+}
+
+std::string billionLaughs() {
+    // Ten references to the level below on each of nine levels: 10^9 "lol"s if expanded.
+    std::string declarations;
+    for (int k = 1; k < 10; ++k) {
+        std::string references;
+        for (int r = 0; r < 10; ++r)
+            references += "&l" + std::to_string(k - 1) + ";";
+        declarations += "<!ENTITY l" + std::to_string(k) + " \"" + references + "\">";
+    }
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE zebtq-tree [<!ENTITY l0 \"lol\">" + declarations +
+           "]>\n<zebtq-tree format=\"&l9;\"><node name=\"&l9;\"/></zebtq-tree>\n";
+}
+
+// A start tag with `count` XML attributes.
+std::string manyAttributes(int count) {
+    std::string tag = "<node name=\"\"";
+    for (int k = 0; k < count; ++k)
+        tag += " a" + std::to_string(k) + "=\"\"";
+    return rooted(tag + "/>");
+}
+
+// A document in UTF-16 (little-endian, with its byte order mark).
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+struct BadFile {
+    const char* name;
+    std::string document;
+    std::string message; // part of the error message
+};
+
+// Test names and failures show the case's name, not its bytes.
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+std::vector<BadFile> badFiles() {
+    const std::string maxDepth = std::to_string(zebtq_xml::kMaxDepth);
+    return {
+        // Not a document of this format at all.
+        {"Empty", "", "the document is empty"},
+        {"NotXml", "this is not XML", ""},
+        {"DeclarationNotFirst", "\n<?xml version=\"1.0\"?>" + rooted(""), ""},
+        {"BinaryGarbage", std::string("\x00\x01\xff\xfe\x80zz", 7), ""},
+        {"InvalidUtf8", tree("<node name=\"\xC3\x28\"/>"), "UTF-8"},
+        {"NulByte", tree(std::string("<node name=\"a\0b\"/>", 18)), ""},
+        {"WrongDocumentElement", "<tree format=\"1\"><node name=\"\"/></tree>",
+         "must be <zebtq-tree>, not <tree>"},
+        {"NodeAsDocumentElement", "<node name=\"\"/>", "must be <zebtq-tree>, not <node>"},
+        {"MissingFormat", "<zebtq-tree><node name=\"\"/></zebtq-tree>", "<zebtq-tree> has no \"format\""},
+        {"UnsupportedFormat", "<zebtq-tree format=\"2\"><node name=\"\"/></zebtq-tree>",
+         "unsupported format \"2\""},
+        {"EmptyTree", "<zebtq-tree format=\"1\"/>", "holds no <node>"},
+        {"TreeWithoutNode", tree("  "), "holds no <node>"},
+        {"TwoRoots", tree("<node name=\"\"/><node name=\"\"/>"), "more than one root"},
+        {"NestedTree", rooted("<zebtq-tree format=\"1\"><node name=\"\"/></zebtq-tree>"),
+         "must be the document element"},
+        {"TrailingElement", tree("<node name=\"\"/>") + "<node name=\"\"/>", "Extra content"},
+        {"MismatchedTags", tree("<node name=\"\"></attr>"), "mismatch"},
+        {"DuplicateXmlAttribute", tree("<node name=\"a\" name=\"b\"/>"), "redefined"},
+        {"TooManyXmlAttributes", manyAttributes(16), "line 2: an element has more than 16 XML attributes"},
+        // libxml2 would compare these pairwise for many minutes.
+        {"MillionXmlAttributes", manyAttributes(1000000), "more than 16 XML attributes"},
+
+        // Documents are UTF-8, whatever they declare.
+        {"DeclaredLatin1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + rooted("<node name=\"\xE9\"/>"), "UTF-8"},
+        {"Utf16", utf16("<zebtq-tree format=\"1\"><node name=\"\"/></zebtq-tree>"), ""},
+
+        // Truncated documents (every other cut is in TruncatedDocumentsFail).
+        {"TruncatedInStartTag", "<zebtq-tree format=\"1\"><node name=\"a", ""},
+        {"TruncatedBeforeLastEndTag", "<zebtq-tree format=\"1\"><node name=\"\"/>", ""},
+
+        // Content the format has no place for.
+        {"UnknownElement", rooted("<child/>"), "line 2: unknown element <child>"},
+        {"TextInNode", rooted("hello"), "text has no place"},
+        {"CdataInNode", rooted("<![CDATA[<!DOCTYPE x>]]>"), "text has no place"},
+        {"TextInTree", tree("x<node name=\"\"/>"), "text has no place"},
+        {"AttrOutsideNode", tree("<attr name=\"a\" type=\"int\" value=\"1\"/><node name=\"\"/>"),
+         "outside a <node>"},
+        {"AttrHoldingNode", rooted("<attr name=\"a\" type=\"int\" value=\"1\"><node name=\"\"/></attr>"),
+         "<attr> holds no elements"},
+        {"AttrHoldingText", rooted("<attr name=\"a\" type=\"int\" value=\"1\">1</attr>"),
+         "text has no place"},
+        {"UnknownNodeAttribute", rooted("<node name=\"\" colour=\"red\"/>"), "unknown attribute \"colour\""},
+        {"UnknownAttrAttribute", rooted("<attr name=\"a\" type=\"int\" value=\"1\" version=\"V2.0\"/>"),
+         "<attr> has the unknown attribute \"version\""},
+        {"NamespaceDeclaration", "<zebtq-tree format=\"1\" xmlns=\"urn:x\"><node name=\"\"/></zebtq-tree>",
+         "unknown attribute \"xmlns\""},
+        {"UndeclaredPrefix", rooted("<node name=\"\" p:type=\"int\"/>"), "p"},
+
+        // Missing or doubled required attributes.
+        {"NodeWithoutName", rooted("<node type=\"int\" value=\"1\"/>"), "<node> has no \"name\""},
+        {"AttrWithoutName", rooted("<attr type=\"int\" value=\"1\"/>"), "<attr> has no \"name\""},
+        {"AttrWithoutType", rooted("<attr name=\"a\" value=\"1\"/>"), "<attr> has no \"type\""},
+        {"AttrWithoutValue", rooted("<attr name=\"a\" type=\"int\"/>"), "has no \"value\""},
+        {"StringAttrWithoutValue", rooted("<attr name=\"a\" type=\"string\"/>"), "<attr> has no \"value\""},
+        {"NodeValueWithoutType", rooted("<node name=\"\" value=\"3\"/>"), "has a value but no \"type\""},
+        {"NodeTypeWithoutValue", rooted("<node name=\"\" type=\"double\"/>"), "has no \"value\""},
+        {"NameInBothForms", rooted("<node name=\"a\" name-utf16=\"0061\"/>"),
+         "both \"name\" and \"name-utf16\""},
+        {"ValueInBothForms", rooted("<node name=\"a\" type=\"string\" value=\"a\" value-utf16=\"0061\"/>"),
+         "both \"value\" and \"value-utf16\""},
+
+        // Type tags and values that do not parse.
+        {"UnknownType", rooted("<node name=\"\" type=\"float\" value=\"1\"/>"), "unknown type \"float\""},
+        {"NoneIsNoTag", rooted("<node name=\"\" type=\"none\"/>"), "unknown type \"none\""},
+        {"TagsAreLowerCase", rooted("<attr name=\"a\" type=\"Int\" value=\"1\"/>"), "unknown type \"Int\""},
+        {"IntWithLetters", rooted("<node name=\"\" type=\"int\" value=\"12x\"/>"),
+         "\"12x\" is not a valid int"},
+        {"IntEmpty", rooted("<node name=\"\" type=\"int\" value=\"\"/>"), "\"\" is not a valid int"},
+        {"IntWithBlank", rooted("<node name=\"\" type=\"int\" value=\" 1\"/>"), "is not a valid int"},
+        {"IntWithPlus", rooted("<node name=\"\" type=\"int\" value=\"+1\"/>"), "is not a valid int"},
+        {"IntWithFraction", rooted("<node name=\"\" type=\"int\" value=\"1.0\"/>"), "is not a valid int"},
+        {"IntHex", rooted("<node name=\"\" type=\"int\" value=\"0x10\"/>"), "is not a valid int"},
+        {"IntTooLarge", rooted("<attr name=\"a\" type=\"int\" value=\"2147483648\"/>"), "is not a valid int"},
+        {"IntTooSmall", rooted("<attr name=\"a\" type=\"int\" value=\"-2147483649\"/>"),
+         "is not a valid int"},
+        {"DoubleWord", rooted("<node name=\"\" type=\"double\" value=\"abc\"/>"), "is not a valid double"},
+        {"DoubleComma", rooted("<node name=\"\" type=\"double\" value=\"1,5\"/>"), "is not a valid double"},
+        {"DoubleOverflow", rooted("<node name=\"\" type=\"double\" value=\"1e999\"/>"),
+         "is not a valid double"},
+        {"DoubleHex", rooted("<node name=\"\" type=\"double\" value=\"0x1p3\"/>"), "is not a valid double"},
+        {"DoubleTrailing", rooted("<attr name=\"a\" type=\"double\" value=\"1.5 \"/>"),
+         "is not a valid double"},
+        {"BoolUpperCase", rooted("<node name=\"\" type=\"bool\" value=\"TRUE\"/>"), "is not a valid bool"},
+        {"BoolDigit", rooted("<attr name=\"a\" type=\"bool\" value=\"1\"/>"), "is not a valid bool"},
+        {"LongValueIsCutInTheMessage",
+         rooted("<node name=\"\" type=\"int\" value=\"" + std::string(1000, '9') + "\"/>"),
+         "\"9999999999999999999999999999999999999999...\" is not a valid int"},
+        {"HexOddLength", rooted("<node name=\"\" type=\"string\" value-utf16=\"00D\"/>"),
+         "four hexadecimal digits"},
+        {"HexNotHex", rooted("<node name-utf16=\"00G1\"/>"), "four hexadecimal digits"},
+        {"HexForAnInt", rooted("<node name=\"\" type=\"int\" value-utf16=\"0031\"/>"),
+         "only strings may have"},
+
+        // Nesting.
+        {"OneLevelTooDeep", nested(zebtq_xml::kMaxDepth + 1), "deeper than " + maxDepth + " levels"},
+        // libxml2 parses ahead of the reader, so its own limit (256 elements) may fire first.
+        {"FarTooDeep", nested(100000), ""},
+        {"LateError", lateError(), "\"5O\" is not a valid int"},
+
+        // Document type declarations and entities: nothing is fetched or expanded into the tree.
+        {"InternalSubset", "<!DOCTYPE zebtq-tree [<!ENTITY e \"x\">]>\n" + rooted("<node name=\"&e;\"/>"),
+         "document type declaration"},
+        {"ExternalSubset", "<!DOCTYPE zebtq-tree SYSTEM \"file:///etc/hostname\">\n" + rooted(""),
+         "document type declaration"},
+        {"ExternalEntity",
+         "<!DOCTYPE zebtq-tree [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n" + rooted("&e;"),
+         "document type declaration"},
+        {"ExternalParameterEntity",
+         "<!DOCTYPE zebtq-tree [<!ENTITY % p SYSTEM \"file:///etc/hostname\"> %p;]>\n" + rooted(""), ""},
+        {"UndefinedEntity", rooted("<node name=\"&e;\"/>"), "not defined"},
+        {"BillionLaughs", billionLaughs(), ""},
+    };
+}
+
+class XmlBadFile : public zebtq_xml_test::ScratchFolder, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(XmlBadFile, FailsWithAMessageAndLeavesTheNodeEmpty) {
+    const BadFile& bad = GetParam();
+    XmlReaderNode reader;
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    const HRESULT result = reader.LoadFromMemory(bad.document);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // libxml2's messages reach the node, not the process's standard error.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(result, E_FAIL);
+    EXPECT_FALSE(reader.lastError().empty());
+    EXPECT_NE(reader.lastError().find(bad.message), std::string::npos) << reader.lastError();
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+    expectEmpty(reader);
+
+    // The same from a file, with the file's name in front of the same message.
+    const auto path = file("bad.xml");
+    store(path, bad.document);
+    XmlReaderNode fromFile;
+    EXPECT_EQ(fromFile.Load(ZEBFromUTF8(path.string())), E_FAIL);
+    EXPECT_EQ(fromFile.lastError(), path.string() + ": " + reader.lastError());
+    expectEmpty(fromFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmlBadFile, ::testing::ValuesIn(badFiles()),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every cut of a valid document before its last end tag fails, whatever it cuts through.
+TEST(XmlTruncated, EveryCutBeforeTheEndFails) {
+    zebtq_xml::XmlWriterNode writer;
+    writer.SetVersion(u"V3.1");
+    writer.AddAttribute(u"Label", u"a <b> & \u00e9");
+    ZEBTQSerializer* child = nullptr;
+    writer.AddElement(u"Body", child, 0.1);
+    child->AddAttribute(u"Odd", u"\x01");
+    ZEBTQSerializer* leaf = nullptr;
+    child->AddElement(u"Leaf", leaf, true);
+    std::string document;
+    ASSERT_EQ(writer.WriteToMemory(document), S_OK);
+    const std::size_t end = document.rfind("</zebtq-tree>");
+    ASSERT_NE(end, std::string::npos);
+    for (std::size_t cut = 0; cut < end + std::string("</zebtq-tree").size(); ++cut) {
+        XmlReaderNode reader;
+        EXPECT_EQ(reader.LoadFromMemory(document.substr(0, cut)), E_FAIL) << "cut at " << cut;
+        EXPECT_FALSE(reader.lastError().empty()) << "cut at " << cut;
+        EXPECT_EQ(zebtq_xml_test::childCount(reader), 0u) << "cut at " << cut;
+    }
+    XmlReaderNode whole;
+    EXPECT_EQ(whole.LoadFromMemory(document), S_OK) << whole.lastError();
+}
+
+// No document makes the reader load anything: its entity loader is never asked.
+int g_loads = 0;
+xmlParserInputPtr countingLoader(const char*, const char*, xmlParserCtxtPtr) {
+    ++g_loads;
+    return nullptr;
+}
+
+TEST(XmlEntities, TheReaderNeverLoadsAnExternalResource) {
+    const xmlExternalEntityLoader previous = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(countingLoader);
+    g_loads = 0;
+    const std::string documents[] = {
+        "<!DOCTYPE zebtq-tree SYSTEM \"http://example.invalid/tree.dtd\">\n" + rooted(""),
+        "<!DOCTYPE zebtq-tree SYSTEM \"file:///etc/hostname\">\n" + rooted(""),
+        "<!DOCTYPE zebtq-tree [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n" + rooted("&e;"),
+        "<!DOCTYPE zebtq-tree [<!ENTITY % p SYSTEM \"file:///etc/hostname\"> %p;]>\n" + rooted(""),
+        "<!DOCTYPE zebtq-tree [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>\n"
+        "<zebtq-tree format=\"1\">&e;<node name=\"\"/></zebtq-tree>",
+        rooted("<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"file:///etc/hostname\"/>"),
+    };
+    for (const std::string& document : documents) {
+        XmlReaderNode reader;
+        EXPECT_EQ(reader.LoadFromMemory(document), E_FAIL) << document;
+        EXPECT_NE(
+            reader.lastError().find(document[1] == '!' ? "document type declaration" : "unknown element"),
+            std::string::npos)
+            << reader.lastError();
+        expectEmpty(reader);
+    }
+    EXPECT_EQ(g_loads, 0);
+
+    // The watch works: a parser told to substitute entities does ask the loader.
+    xmlDocPtr parsed =
+        xmlReadMemory(documents[2].data(), static_cast<int>(documents[2].size()), nullptr, nullptr,
+                      XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeDoc(parsed);
+    xmlSetExternalEntityLoader(previous);
+    EXPECT_GT(g_loads, 0);
+}
+
+// A failed load leaves nothing behind that changes the next one.
+TEST(XmlReaderState, LoadsAreIndependent) {
+    const std::string good = rooted("<node name=\"a\" type=\"int\" value=\"1\"/>");
+    for (int round = 0; round < 3; ++round) {
+        XmlReaderNode bad;
+        EXPECT_EQ(bad.LoadFromMemory(rooted("<node name=\"a\" type=\"int\" value=\"x\"/>")), E_FAIL);
+        XmlReaderNode fine;
+        EXPECT_EQ(fine.LoadFromMemory(good), S_OK) << fine.lastError();
+        EXPECT_EQ(fine.lastError(), "");
+        EXPECT_EQ(zebtq_xml_test::describeValue(*zebtq_xml_test::childOf(fine, u"a")), "Int 1");
+    }
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "support/ModelBuilder.h"
+
+#include "support/TestKinds.h"
+
+#include <cstdio>
+
+namespace zebtq_test {
+
+Model::Model() : basicWorld(QELBasicWorld::create(u"BasicWorld")), world(ZEBTQWorld::create(basicWorld)) {
+    QELSharedHandle<ZEBTQBody> body;
+    QELSharedHandle<ZEBTQAxisSystem> axes;
+    QELSharedHandle<ZEBTQVariable> time;
+    world->GetGlobalBody(body);
+    world->GetGlobalAxisSystem(axes);
+    world->GetGlobalTime(time);
+    entities = {body, axes, time};
+}
+
+Model::~Model() {
+    for (auto& entity : entities)
+        ZEBTQEntity::destroy(entity);
+    ZEBTQWorld::destroy(world);
+}
+
+void Model::numberIdentifiers(const std::u16string& prefix) {
+    int n = 0;
+    for (const auto& entity : entities) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%08d", n++);
+        entity->SetIdentifier(prefix + ZEBFromUTF8(digits));
+    }
+}
+
+namespace {
+std::u16string numbered(const char16_t* stem, int i) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", i);
+    return stem + ZEBFromUTF8(digits);
+}
+} // namespace
+
+void buildChain(Model& model, int bodies) {
+    ZEBTQWorld& world = *model.world;
+    auto add = [&](const auto& entity, auto adder) {
+        adder(entity);
+        model.entities.push_back(entity);
+    };
+    auto root = ZEBTQParameter::create(u"Design");
+    add(root, [&](const auto& e) { world.Add<ZEBTQAttribute>(e); });
+    auto state = ZEBTQState::create(u"Status");
+    add(state, [&](const auto& e) { world.Add<ZEBTQAttribute>(e); });
+    QELSharedHandle<ZEBTQBody> previous;
+    for (int i = 0; i < bodies; ++i) {
+        auto body = ZEBTQBody::create(numbered(u"Link", i));
+        body->SetPosition(ZEBMathTransformation(ZEBMath3x3Matrix(0, -1, 0, 1, 0, 0, 0, 0, 1),
+                                                ZEBMathVector(0.25 * i, 2.5, -i)),
+                          0);
+        body->SetMass(1.25 + i);
+        body->SetCenterOfGravity(ZEBMathPoint(0.5, 0, 0));
+        body->SetInertiaMatrix(ZEBMath3x3Matrix(2, 0, 0, 0, 3, 0, 0, 0, 4));
+        add(body, [&](const auto& e) { world.Add<ZEBTQBody>(e); });
+        if (previous)
+            previous->AddImpactedChildBody(body);
+        previous = body;
+
+        auto axes = ZEBTQAxisSystem::create(numbered(u"Frame", i));
+        axes->SetAxisSystem(ZEBMathAxis(ZEBMathPoint(i, 0, 0), ZEBMathVector(0, 1, 0), ZEBMathVector(-1, 0, 0),
+                                        ZEBMathVector(0, 0, 1)));
+        auto point = ZEBTQPoint::create(numbered(u"Pin", i));
+        point->SetPoint(ZEBMathPoint(i, 0.25, 0));
+        for (const QELSharedHandle<ZEBTQGeometry>& geometry :
+             {QELSharedHandle<ZEBTQGeometry>(axes), QELSharedHandle<ZEBTQGeometry>(point)}) {
+            body->AddGeometry(geometry);
+            geometry->SetBody(body);
+            add(geometry, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
+        }
+
+        auto length = ZEBTQConstant::create(numbered(u"Length", i));
+        length->SetValue(0.75 * (i + 1));
+        length->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
+        add(QELSharedHandle<ZEBTQValue>(length), [&](const auto& e) { world.Add<ZEBTQValue>(e); });
+        auto parameter = ZEBTQParameter::create(numbered(u"Param", i));
+        parameter->AddValue(length);
+        root->AddChild(parameter);
+        body->AddParameter(parameter);
+        add(parameter, [&](const auto& e) { world.Add<ZEBTQAttribute>(e); });
+
+        auto angle = ZEBTQVariable::create(numbered(u"Angle", i));
+        angle->SetValue(0.5 * i);
+        angle->SetMinValue(-3.14);
+        angle->SetMaxValue(3.14);
+        angle->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Angle);
+        add(angle, [&](const auto& e) { world.Add<ZEBTQVariable>(e); });
+    }
+    auto support = ZEBTQSupport::create(u"Support");
+    support->SetTarget(previous ? QELSharedHandle<ZEBTQEntity>(previous) : QELSharedHandle<ZEBTQEntity>(state));
+    root->AddSupport(support);
+    add(support, [&](const auto& e) { world.Add<ZEBTQSupport>(e); });
+    auto flag = ZEBTQBoolean::create(u"Enabled");
+    flag->SetValue(1);
+    // Formats below "V4.0" need a quantity on every value to read it back.
+    flag->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Force);
+    add(QELSharedHandle<ZEBTQValue>(flag), [&](const auto& e) { world.Add<ZEBTQValue>(e); });
+    auto note = ZEBTQString::create(u"Note");
+    note->SetValue(ZEBUnicodeString(u"Crank <& rocker> \u00E9"));
+    note->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
+    add(QELSharedHandle<ZEBTQValue>(note), [&](const auto& e) { world.Add<ZEBTQValue>(e); });
+    state->AddValue(flag);
+}
+
+} // namespace zebtq_test

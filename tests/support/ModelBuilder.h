@@ -1,0 +1,33 @@
+// A small mechanism for whole-world tests, benchmarks and the demo: a chain of bodies, each with a
+// placement, mass properties and an axis system, a point and a plane; parameters with child
+// parameters, values and supports; variables linked to constraints; a state.
+#pragma once
+
+#include "ZEBTQEntities/ZEBTQEntities.h"
+
+#include <string>
+#include <vector>
+
+namespace zebtq_test {
+
+struct Model {
+    QELSharedHandle<QELBasicWorld> basicWorld;
+    QELSharedHandle<ZEBTQWorld> world;
+    // Every entity the builder made, globals first, in registration order within each kind.
+    std::vector<QELSharedHandle<ZEBTQEntity>> entities;
+
+    Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    // Destroys every entity and the world, so that the links holding them both ways are undone.
+    ~Model();
+
+    // Gives every entity (globals included) an identifier that sorts in registration order, so
+    // that loading a written model registers its entities in the order they were written.
+    void numberIdentifiers(const std::u16string& prefix = u"e");
+};
+
+// A model of `bodies` bodies chained by impacted-child links.
+void buildChain(Model& model, int bodies);
+
+} // namespace zebtq_test
