@@ -59,7 +59,9 @@ void ObserverStepPerBody(benchmark::State& state) {
     ZEBTQWorld::destroy(world);
 }
 
-double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
 
 // The same number of moves for both sizes, five runs each; the machine may be shared, so the
 // least of the runs is reported beside the median.

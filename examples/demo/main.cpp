@@ -1,65 +1,170 @@
-// A small host: it builds a few entities, writes them into a serialization tree of its own and
-// prints that tree.
+// A small host: it builds a slider-crank mechanism, saves it as an XML file through the example XML
+// host, loads the file into a new world, saves that world again and checks that both files are the
+// same. Usage: zebtq_demo [file]  (default: zebtq_demo_model.xml in the working directory).
+#include <XmlHost/XmlReaderNode.h>
+#include <XmlHost/XmlWriterNode.h>
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The host's writer node: it keeps the tree in memory and prints it as indented text.
-class PrintingWriter : public ZEBTQSerializer {
-public:
-    HRESULT Open(const std::u16string&) override { return S_OK; }
-    HRESULT Close() override { return S_OK; }
-    ZEBTQSerializer* CreateChild() override { return new PrintingWriter; }
+// A model and everything the host made for it. Linked entities hold each other, so the host destroys
+// them (and the world) when it is done.
+struct Mechanism {
+    QELSharedHandle<QELBasicWorld> basicWorld = QELBasicWorld::create(u"BasicWorld");
+    QELSharedHandle<ZEBTQWorld> world = ZEBTQWorld::create(basicWorld);
+    std::vector<QELSharedHandle<ZEBTQEntity>> made;
 
-    void print(int depth = 0) {
-        for (std::uint64_t i = 0; i < GetElementCount(); ++i) {
-            auto* child = static_cast<PrintingWriter*>(GetElement(static_cast<int>(i)));
-            std::printf("%*s<%s", depth * 2, "", utf8(child->GetId()).c_str());
-            for (std::uint64_t a = 0; a < child->GetAttributeCount(); ++a)
-                std::printf(" %s=\"%s\"", utf8(child->GetAttributeId(static_cast<int>(a))).c_str(),
-                            utf8(child->GetAttributeValues(static_cast<int>(a))).c_str());
-            std::printf(">\n");
-            child->print(depth + 1);
+    ~Mechanism() {
+        for (auto& entity : made)
+            ZEBTQEntity::destroy(entity);
+        ZEBTQWorld::destroy(world);
+    }
+    template <class Kind, class T> QELSharedHandle<T> add(QELSharedHandle<T> entity) {
+        world->Add<Kind>(QELSharedHandle<Kind>(entity));
+        made.push_back(entity);
+        return entity;
+    }
+    // Loaded entities belong to this mechanism too.
+    template <class Kind> void adoptRegistered() {
+        for (int i = 0; i < world->Count<Kind>(); ++i) {
+            QELSharedHandle<Kind> entity;
+            world->Get<Kind>(i, entity);
+            made.push_back(entity);
         }
     }
-
-private:
-    static std::string utf8(const std::u16string& text) { return ZEBToUTF8(text); }
 };
+
+// A quarter turn about z followed by a translation.
+ZEBMathTransformation quarterTurn(double x, double y) {
+    return ZEBMathTransformation(ZEBMath3x3Matrix(0, -1, 0, 1, 0, 0, 0, 0, 1), ZEBMathVector(x, y, 0));
+}
+
+void build(Mechanism& m) {
+    const char16_t* names[] = {u"Crank", u"Rod", u"Slider"};
+    const double masses[] = {0.5, 1.25, 2.0};
+    auto design = m.add<ZEBTQAttribute>(ZEBTQParameter::create(u"Design"));
+    for (int i = 0; i < 3; ++i) {
+        auto body = m.add<ZEBTQBody>(ZEBTQBody::create(names[i]));
+        body->SetPosition(quarterTurn(0.25 * i, 0.5), 0);
+        body->SetMass(masses[i]);
+        body->SetCenterOfGravity(ZEBMathPoint(0.125, 0, 0));
+        body->SetInertiaMatrix(ZEBMath3x3Matrix(0.5, 0, 0, 0, 0.75, 0, 0, 0, 1));
+
+        auto frame = m.add<ZEBTQGeometry>(ZEBTQAxisSystem::create(std::u16string(names[i]) + u"Frame"));
+        frame->SetAxisSystem(ZEBMathAxis(ZEBMathPoint(0.25 * i, 0, 0), ZEBMathVector(1, 0, 0),
+                                         ZEBMathVector(0, 1, 0), ZEBMathVector(0, 0, 1)));
+        auto pin = m.add<ZEBTQGeometry>(ZEBTQPoint::create(std::u16string(names[i]) + u"Pin"));
+        pin->SetPoint(ZEBMathPoint(0.25 * (i + 1), 0, 0));
+        for (const QELSharedHandle<ZEBTQGeometry>& g :
+             {QELSharedHandle<ZEBTQGeometry>(frame), QELSharedHandle<ZEBTQGeometry>(pin)}) {
+            body->AddGeometry(g);
+            g->SetBody(body);
+        }
+    }
+    auto ground = m.add<ZEBTQGeometry>(ZEBTQPlane::create(u"Ground"));
+    ground->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0), ZEBMathVector(0, 0, 1)));
+
+    auto length = m.add<ZEBTQValue>(ZEBTQConstant::create(u"CrankLength"));
+    length->SetValue(0.25);
+    length->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
+    auto crankLength = m.add<ZEBTQAttribute>(ZEBTQParameter::create(u"CrankLengthParameter"));
+    crankLength->AddValue(length);
+    design->AddChild(crankLength);
+
+    auto angle = m.add<ZEBTQVariable>(ZEBTQVariable::create(u"CrankAngle"));
+    angle->SetValue(0.0);
+    angle->SetMinValue(-3.125);
+    angle->SetMaxValue(3.125);
+    angle->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Angle);
+    angle->SetType(ZEBTQVariableType::Controlled);
+
+    // Loading registers each kind in identifier order: identifiers that sort in the order the
+    // entities were made let the loaded model be written back exactly as it was.
+    QELSharedHandle<ZEBTQBody> globalBody;
+    QELSharedHandle<ZEBTQAxisSystem> globalAxes;
+    QELSharedHandle<ZEBTQVariable> globalTime;
+    m.world->GetGlobalBody(globalBody);
+    m.world->GetGlobalAxisSystem(globalAxes);
+    m.world->GetGlobalTime(globalTime);
+    std::vector<QELSharedHandle<ZEBTQEntity>> all{globalBody, globalAxes, globalTime};
+    all.insert(all.end(), m.made.begin(), m.made.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "e%03zu", i);
+        all[i]->SetIdentifier(ZEBFromUTF8(id));
+    }
+}
+
+bool save(const ZEBTQWorld& world, const std::string& path) {
+    zebtq_xml::XmlWriterNode root;
+    if (FAILED(world.Serialize(&root)) || FAILED(root.Open(ZEBFromUTF8(path))) || FAILED(root.Close())) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), root.lastError().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 } // namespace
 
-int main() {
-    auto basicWorld = QELBasicWorld::create(u"BasicWorld");
-    auto world = ZEBTQWorld::create(basicWorld);
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : "zebtq_demo_model.xml";
+    const std::string again = path + ".again.xml";
 
-    // A parameter forest: "Design" with the children "Length" and "Width".
-    auto design = ZEBTQParameter::create(u"Design");
-    auto length = ZEBTQParameter::create(u"Length");
-    auto width = ZEBTQParameter::create(u"Width");
-    design->AddChild(length);
-    design->AddChild(width);
-    QELSharedHandle<ZEBTQEntity> status;
-    ZEBTQFactory::Create("ZEBTQState", status);
-    status->setEntityName(u"Status");
-    design->AddState(status);
+    Mechanism original;
+    build(original);
+    if (!save(*original.world, path))
+        return 1;
 
-    PrintingWriter root;
-    // Each entity's element is named after its class without the prefix.
-    for (const QELSharedHandle<ZEBTQEntity>& entity : {QELSharedHandle<ZEBTQEntity>(design), status}) {
-        ZEBTQSerializer* element = nullptr;
-        root.AddElement(ZEBFromUTF8(entity->getClassName() + 5), element);
-        entity->Serialize(element);
+    Mechanism loaded;
+    zebtq_xml::XmlReaderNode reader;
+    if (FAILED(reader.Load(ZEBFromUTF8(path)))) {
+        std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), reader.lastError().c_str());
+        return 1;
     }
-    root.print();
+    try {
+        if (FAILED(loaded.world->Deserialize(&reader))) {
+            std::fprintf(stderr, "%s holds no model\n", path.c_str());
+            return 1;
+        }
+    } catch (const QELException& error) {
+        std::fprintf(stderr, "%s refers to an entity of the wrong kind: %s\n", path.c_str(), error.what());
+        return 1;
+    }
+    loaded.adoptRegistered<ZEBTQBody>();
+    loaded.adoptRegistered<ZEBTQGeometry>();
+    loaded.adoptRegistered<ZEBTQVariable>();
+    loaded.adoptRegistered<ZEBTQValue>();
+    loaded.adoptRegistered<ZEBTQAttribute>();
+    if (!save(*loaded.world, again))
+        return 1;
 
-    QELSharedVector<ZEBTQParameter> forest;
-    QELSharedHandle<ZEBTQEntity> holder = ZEBTQParameter::create(u"Holder");
-    holder->AddParameter(design);
-    holder->GetAllParameters(forest);
-    std::printf("parameter forest of Holder: %zu parameters\n", forest.size());
-    return 0;
+    const bool same = contents(path) == contents(again);
+    std::printf("model written to %s\n", path.c_str());
+    std::printf("  bodies %d, geometries %d, variables %d, values %d, attributes %d\n",
+                loaded.world->GetBodyCount(), loaded.world->Count<ZEBTQGeometry>(),
+                loaded.world->Count<ZEBTQVariable>(), loaded.world->Count<ZEBTQValue>(),
+                loaded.world->Count<ZEBTQAttribute>());
+    for (int i = 0; i < loaded.world->GetBodyCount(); ++i) {
+        QELSharedHandle<ZEBTQBody> body;
+        loaded.world->Get<ZEBTQBody>(i, body);
+        double mass = 0;
+        body->GetMass(mass);
+        std::printf("  body %-12s mass %-5g geometries %d%s\n", ZEBToUTF8(body->getEntityName(0)).c_str(),
+                    mass, body->GetGeometryCount(), body->IsFixed() ? "  (fixed)" : "");
+    }
+    std::printf("loaded and written again to %s: %s\n", again.c_str(), same ? "identical" : "DIFFERENT");
+    return same ? 0 : 2;
 }

@@ -9,12 +9,13 @@
 
 namespace {
 
-// Makes room for one more element: when the vector is full, its capacity becomes the needed size
-// rounded down to a multiple of 32, plus 32.
+// Makes room for one more element. The vectors grow geometrically from a small start: a model
+// writes millions of nodes, most with a handful of attributes and children, and steps of 32 records
+// would cost kilobytes per node and quadratic copying in a large plural element.
 template <class T> void growForOne(std::vector<T>& elements) {
     const std::size_t needed = elements.size() + 1;
     if (needed > elements.capacity())
-        elements.reserve(needed / 32 * 32 + 32);
+        elements.reserve(elements.capacity() < 4 ? 4 : elements.capacity() * 2);
 }
 
 template <class T> void appendOne(std::vector<T>& elements, T element) {

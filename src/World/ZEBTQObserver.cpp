@@ -28,14 +28,30 @@ const QELUUID ZEBTQObserver::ClassID_{"31B3C405-0400-48f4-93CF-F4D427B54123"};
 const QELClassInfo ZEBTQObserver::ClassInfo_{"ZEBTQObserver", typeid(ZEBTQObserver), sizeof(ZEBTQObserver),
                                              nullptr, &QELNotificationAgent::ClassInfo_};
 
-const QELUUID& ZEBTQObserver::ClassID() { return ClassID_; }
-const QELClassInfo& ZEBTQObserver::ClassInfo() { return ClassInfo_; }
-const char* ZEBTQObserver::ClassName() { return ClassInfo_.getClassName(); }
-const char* ZEBTQObserver::getClassName() const { return ClassName(); }
-const QELClassInfo& ZEBTQObserver::getClassInfo() const { return ClassInfo_; }
-bool ZEBTQObserver::isInstanceOf(const QELClassInfo& info) const { return ClassInfo_.isInstanceOf(info); }
-bool ZEBTQObserver::isDerivedFrom(const QELClassInfo& info) const { return ClassInfo_.isDerivedFrom(info); }
-const QELUUID& ZEBTQObserver::getClassID() const { return ClassID_; }
+const QELUUID& ZEBTQObserver::ClassID() {
+    return ClassID_;
+}
+const QELClassInfo& ZEBTQObserver::ClassInfo() {
+    return ClassInfo_;
+}
+const char* ZEBTQObserver::ClassName() {
+    return ClassInfo_.getClassName();
+}
+const char* ZEBTQObserver::getClassName() const {
+    return ClassName();
+}
+const QELClassInfo& ZEBTQObserver::getClassInfo() const {
+    return ClassInfo_;
+}
+bool ZEBTQObserver::isInstanceOf(const QELClassInfo& info) const {
+    return ClassInfo_.isInstanceOf(info);
+}
+bool ZEBTQObserver::isDerivedFrom(const QELClassInfo& info) const {
+    return ClassInfo_.isDerivedFrom(info);
+}
+const QELUUID& ZEBTQObserver::getClassID() const {
+    return ClassID_;
+}
 
 namespace {
 
@@ -88,7 +104,8 @@ template <class T> void removeSubscriptions(QELSharedList<T>& subscribed, const 
 // A handle on the posting agent. The agent is alive for the whole delivery, and the handle shares
 // its count; an agent of another class throws QELEInvalidCast.
 template <class T> QELSharedHandle<T> handleOf(const QELSharedConstPointer<QELNotificationAgent>& agent) {
-    return QELSharedHandle<T>(QELSharedHandle<QELNotificationAgent>(const_cast<QELNotificationAgent*>(agent.get())));
+    return QELSharedHandle<T>(
+        QELSharedHandle<QELNotificationAgent>(const_cast<QELNotificationAgent*>(agent.get())));
 }
 
 template <class Record> std::uint64_t countIn(const Record& record, ZEBTQObserver::SinceWhen when) {
@@ -163,7 +180,8 @@ template <class Vector> void reserveOneMore(Vector& vector) {
 
 } // namespace
 
-template <class T> std::size_t ZEBTQObserver::Record<T>::Find(const QELCountedObject* referent) const noexcept {
+template <class T>
+std::size_t ZEBTQObserver::Record<T>::Find(const QELCountedObject* referent) const noexcept {
     if (m_index.empty())
         return m_sinceSubscription.size();
     const Slot& slot = m_index[probe(m_index, referent)];
@@ -227,7 +245,8 @@ template <class T> QELSharedHandle<T> ZEBTQObserver::Record<T>::At(SinceWhen whe
 // Construction and destruction ------------------------------------------------------------------
 
 ZEBTQObserver::ZEBTQObserver()
-    : m_bodyHandler(this, &ZEBTQObserver::onBodyMoved), m_entityHandler(this, &ZEBTQObserver::onEntityModified) {
+    : m_bodyHandler(this, &ZEBTQObserver::onBodyMoved),
+      m_entityHandler(this, &ZEBTQObserver::onEntityModified) {
     m_bodyEventMask.set(9);
     m_entityEventMask.set(9);
 }
@@ -321,7 +340,8 @@ void ZEBTQObserver::UnsubscribeEntities() {
 
 // Events ----------------------------------------------------------------------------------------
 
-void ZEBTQObserver::onBodyMoved(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask&) {
+void ZEBTQObserver::onBodyMoved(const QELSharedConstPointer<QELNotificationAgent>& agent,
+                                const QELEventMask&) {
     if (!agent) {
         ZEBTQ_REPORT();
         return;
@@ -338,7 +358,8 @@ void ZEBTQObserver::onBodyMoved(const QELSharedConstPointer<QELNotificationAgent
     m_movingBodies.Add(body);
 }
 
-void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask&) {
+void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent,
+                                     const QELEventMask&) {
     if (!agent) {
         ZEBTQ_REPORT();
         return;
@@ -358,7 +379,9 @@ void ZEBTQObserver::Reset() {
     m_modifiedEntities.Reset();
 }
 
-std::uint64_t ZEBTQObserver::GetMovingBodyCount(SinceWhen when) const { return countIn(m_movingBodies, when); }
+std::uint64_t ZEBTQObserver::GetMovingBodyCount(SinceWhen when) const {
+    return countIn(m_movingBodies, when);
+}
 
 HRESULT ZEBTQObserver::GetMovingBody(int index, QELSharedHandle<ZEBTQBody>& body, SinceWhen when) const {
     return getIn(m_movingBodies, index, body, when);
@@ -368,7 +391,8 @@ std::uint64_t ZEBTQObserver::GetModifiedEntityCount(SinceWhen when) const {
     return countIn(m_modifiedEntities, when);
 }
 
-HRESULT ZEBTQObserver::GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>& entity, SinceWhen when) const {
+HRESULT ZEBTQObserver::GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>& entity,
+                                         SinceWhen when) const {
     return getIn(m_modifiedEntities, index, entity, when);
 }
 

@@ -2,10 +2,6 @@
 
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQReferences.h"
-#include "ZEBTQEntities/ZEBTQDeserializer.h"
-#include "ZEBTQEntities/ZEBTQFactory.h"
-#include "ZEBTQEntities/ZEBTQSerializationServices.h"
-#include "ZEBTQEntities/ZEBTQSerializer.h"
 #include "Equations/ZEBHXFactory.h"
 #include "ZEBTQEntities/ZEBTQActuator.h"
 #include "ZEBTQEntities/ZEBTQAttribute.h"
@@ -13,11 +9,15 @@
 #include "ZEBTQEntities/ZEBTQBody.h"
 #include "ZEBTQEntities/ZEBTQConnector.h"
 #include "ZEBTQEntities/ZEBTQConstraint.h"
+#include "ZEBTQEntities/ZEBTQDeserializer.h"
+#include "ZEBTQEntities/ZEBTQFactory.h"
 #include "ZEBTQEntities/ZEBTQGeometry.h"
 #include "ZEBTQEntities/ZEBTQInteraction.h"
 #include "ZEBTQEntities/ZEBTQJoint.h"
 #include "ZEBTQEntities/ZEBTQMaterial.h"
 #include "ZEBTQEntities/ZEBTQSensor.h"
+#include "ZEBTQEntities/ZEBTQSerializationServices.h"
+#include "ZEBTQEntities/ZEBTQSerializer.h"
 #include "ZEBTQEntities/ZEBTQShape.h"
 #include "ZEBTQEntities/ZEBTQSupport.h"
 #include "ZEBTQEntities/ZEBTQValue.h"
@@ -29,14 +29,30 @@ const QELUUID ZEBTQWorld::ClassID_{"55300D4C-9209-42f6-B898-33199D1A691B"};
 const QELClassInfo ZEBTQWorld::ClassInfo_{"ZEBTQWorld", typeid(ZEBTQWorld), sizeof(ZEBTQWorld),
                                           &ZEBTQWorld::_CreateObject, &QELExtensionObject::ClassInfo_};
 
-const QELUUID& ZEBTQWorld::ClassID() { return ClassID_; }
-const QELClassInfo& ZEBTQWorld::ClassInfo() { return ClassInfo_; }
-const char* ZEBTQWorld::ClassName() { return ClassInfo_.getClassName(); }
-const char* ZEBTQWorld::getClassName() const { return ClassName(); }
-const QELClassInfo& ZEBTQWorld::getClassInfo() const { return ClassInfo_; }
-bool ZEBTQWorld::isInstanceOf(const QELClassInfo& info) const { return ClassInfo_.isInstanceOf(info); }
-bool ZEBTQWorld::isDerivedFrom(const QELClassInfo& info) const { return ClassInfo_.isDerivedFrom(info); }
-const QELUUID& ZEBTQWorld::getClassID() const { return ClassID_; }
+const QELUUID& ZEBTQWorld::ClassID() {
+    return ClassID_;
+}
+const QELClassInfo& ZEBTQWorld::ClassInfo() {
+    return ClassInfo_;
+}
+const char* ZEBTQWorld::ClassName() {
+    return ClassInfo_.getClassName();
+}
+const char* ZEBTQWorld::getClassName() const {
+    return ClassName();
+}
+const QELClassInfo& ZEBTQWorld::getClassInfo() const {
+    return ClassInfo_;
+}
+bool ZEBTQWorld::isInstanceOf(const QELClassInfo& info) const {
+    return ClassInfo_.isInstanceOf(info);
+}
+bool ZEBTQWorld::isDerivedFrom(const QELClassInfo& info) const {
+    return ClassInfo_.isDerivedFrom(info);
+}
+const QELUUID& ZEBTQWorld::getClassID() const {
+    return ClassID_;
+}
 
 // Construction and destruction ------------------------------------------------------------------
 
@@ -63,13 +79,14 @@ ZEBTQWorld::ZEBTQWorld() {
 }
 
 ZEBTQWorld::ZEBTQWorld(const ZEBTQWorld& other, QELDynamicObject::CopyMode)
-    : QELExtensionObject(), m_linearTolerance(other.m_linearTolerance), m_angularTolerance(other.m_angularTolerance),
-      m_origin(other.m_origin), m_gravity(other.m_gravity), m_actuators(other.m_actuators),
-      m_bodies(other.m_bodies), m_connectors(other.m_connectors), m_constraints(other.m_constraints),
-      m_geometries(other.m_geometries), m_interactions(other.m_interactions), m_joints(other.m_joints),
-      m_materials(other.m_materials), m_sensors(other.m_sensors), m_values(other.m_values),
-      m_variables(other.m_variables), m_shapes(other.m_shapes), m_attributes(other.m_attributes),
-      m_supports(other.m_supports), m_globalBody(other.m_globalBody), m_globalAxisSystem(other.m_globalAxisSystem),
+    : QELExtensionObject(), m_linearTolerance(other.m_linearTolerance),
+      m_angularTolerance(other.m_angularTolerance), m_origin(other.m_origin), m_gravity(other.m_gravity),
+      m_actuators(other.m_actuators), m_bodies(other.m_bodies), m_connectors(other.m_connectors),
+      m_constraints(other.m_constraints), m_geometries(other.m_geometries),
+      m_interactions(other.m_interactions), m_joints(other.m_joints), m_materials(other.m_materials),
+      m_sensors(other.m_sensors), m_values(other.m_values), m_variables(other.m_variables),
+      m_shapes(other.m_shapes), m_attributes(other.m_attributes), m_supports(other.m_supports),
+      m_globalBody(other.m_globalBody), m_globalAxisSystem(other.m_globalAxisSystem),
       m_globalTime(other.m_globalTime), m_factory(other.m_factory) {
     for (int i = 0; i < 3; ++i)
         m_size[i] = other.m_size[i];
@@ -86,8 +103,12 @@ ZEBTQWorld::~ZEBTQWorld() {
     // The registries go in the reverse of their order, as members do.
 }
 
-QELDynamicObject* ZEBTQWorld::_CreateObject() { return new ZEBTQWorld(); }
-QELDynamicObject* ZEBTQWorld::_replicateObject() const { return new ZEBTQWorld(); }
+QELDynamicObject* ZEBTQWorld::_CreateObject() {
+    return new ZEBTQWorld();
+}
+QELDynamicObject* ZEBTQWorld::_replicateObject() const {
+    return new ZEBTQWorld();
+}
 QELDynamicObject* ZEBTQWorld::_duplicateObject(QELDynamicObject::CopyMode mode) const {
     return new ZEBTQWorld(*this, mode);
 }
@@ -102,7 +123,8 @@ QELSharedHandle<ZEBTQWorld> ZEBTQWorld::create(QELSharedHandle<QELBasicWorld> ba
     return CreateObject(std::move(basicWorld));
 }
 
-QELSharedHandle<ZEBTQWorld> ZEBTQWorld::CloneObject(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+QELSharedHandle<ZEBTQWorld> ZEBTQWorld::CloneObject(QELSharedHandle<ZEBTQWorld> world,
+                                                    QELDynamicObject::CopyMode mode,
                                                     QELSharedHandle<QELBasicWorld> basicWorld) {
     if (!world)
         return {};
@@ -117,7 +139,8 @@ QELSharedHandle<ZEBTQWorld> ZEBTQWorld::CloneObject(QELSharedHandle<ZEBTQWorld> 
     return result;
 }
 
-QELSharedHandle<ZEBTQWorld> ZEBTQWorld::clone(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+QELSharedHandle<ZEBTQWorld> ZEBTQWorld::clone(QELSharedHandle<ZEBTQWorld> world,
+                                              QELDynamicObject::CopyMode mode,
                                               QELSharedHandle<QELBasicWorld> basicWorld) {
     return CloneObject(std::move(world), mode, std::move(basicWorld));
 }
@@ -141,7 +164,9 @@ void ZEBTQWorld::orphanObject() {
     QELExtensionObject::orphanObject();
 }
 
-void ZEBTQWorld::orphanMembers() { RemoveGlobals(); }
+void ZEBTQWorld::orphanMembers() {
+    RemoveGlobals();
+}
 
 void ZEBTQWorld::bindMembers() {}
 
@@ -153,8 +178,12 @@ HRESULT ZEBTQWorld::RemoveGlobals() {
 
 // Settings, loader, table, globals ----------------------------------------------------------------
 
-void ZEBTQWorld::SetOrigin(const ZEBMathPoint& origin) { m_origin = origin; }
-void ZEBTQWorld::GetOrigin(ZEBMathPoint& origin) const { origin = m_origin; }
+void ZEBTQWorld::SetOrigin(const ZEBMathPoint& origin) {
+    m_origin = origin;
+}
+void ZEBTQWorld::GetOrigin(ZEBMathPoint& origin) const {
+    origin = m_origin;
+}
 void ZEBTQWorld::SetSize(double x, double y, double z) {
     m_size[0] = x;
     m_size[1] = y;
@@ -165,8 +194,12 @@ void ZEBTQWorld::GetSize(double& x, double& y, double& z) const {
     y = m_size[1];
     z = m_size[2];
 }
-void ZEBTQWorld::SetGravity(const ZEBMathVector& gravity) { m_gravity = gravity; }
-void ZEBTQWorld::GetGravity(ZEBMathVector& gravity) const { gravity = m_gravity; }
+void ZEBTQWorld::SetGravity(const ZEBMathVector& gravity) {
+    m_gravity = gravity;
+}
+void ZEBTQWorld::GetGravity(ZEBMathVector& gravity) const {
+    gravity = m_gravity;
+}
 
 HRESULT ZEBTQWorld::GetHXFactory(ZEBHXFactory*& factory) const {
     factory = m_factory.get();
@@ -305,11 +338,17 @@ HRESULT ZEBTQWorld::Add(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, const 
     return RegistryOf<T>().Add(key1, key2, QELSharedHandle<T>(entity, 0));
 }
 
-template <class T> int ZEBTQWorld::Count() const { return RegistryOf<T>().Count(); }
+template <class T> int ZEBTQWorld::Count() const {
+    return RegistryOf<T>().Count();
+}
 
-int ZEBTQWorld::GetBodyCount() const { return m_bodies.Count(); }
+int ZEBTQWorld::GetBodyCount() const {
+    return m_bodies.Count();
+}
 
-template <class T> HRESULT ZEBTQWorld::EmptyRegistry() { return RegistryOf<T>().EmptyRegistry(); }
+template <class T> HRESULT ZEBTQWorld::EmptyRegistry() {
+    return RegistryOf<T>().EmptyRegistry();
+}
 
 template <class T> HRESULT ZEBTQWorld::Get(int index, QELSharedHandle<T>& entity) const {
     return RegistryOf<T>().Get(index, entity);
@@ -321,7 +360,8 @@ HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSha
 }
 
 template <class T>
-HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedVector<T>& entities) const {
+HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2,
+                        QELSharedVector<T>& entities) const {
     return RegistryOf<T>().Get(key1, key2, entities);
 }
 
@@ -337,8 +377,8 @@ template <class T> HRESULT ZEBTQWorld::Remove(const QELSharedHandle<T>& entity) 
 
 namespace {
 template <class T>
-bool keysOfKind(const ZEBTQWorld& world, const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
-                ZEBBaseUnknown_var& key2, HRESULT& result) {
+bool keysOfKind(const ZEBTQWorld& world, const QELSharedHandle<QELBasicEntity>& entity,
+                ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2, HRESULT& result) {
     if (!entity->isDerivedFrom(T::ClassInfo_))
         return false;
     result = world.GetKeys<T>(QELSharedHandle<T>(entity), key1, key2);
@@ -406,7 +446,8 @@ const char16_t* const OriginNames[3] = {u"Ox", u"Oy", u"Oz"};
 const char16_t* const SizeNames[3] = {u"SizeX", u"SizeY", u"SizeZ"};
 const char16_t* const GravityNames[3] = {u"Gx", u"Gy", u"Gz"};
 
-template <class T> void writeKind(ZEBTQSerializer* world, const char16_t* plural, const ZEBTQRegistry<T>& registry) {
+template <class T>
+void writeKind(ZEBTQSerializer* world, const char16_t* plural, const ZEBTQRegistry<T>& registry) {
     if (registry.Count() <= 0)
         return;
     ZEBTQSerializer* element = nullptr;
@@ -438,7 +479,8 @@ void writeGlobal(ZEBTQSerializer* globals, const char16_t* name, const ZEBTQEnti
     std::u16string identifier;
     if (SUCCEEDED(global->GetIdentifier(identifier)) && FAILED(element->AddAttribute(u"id", identifier)))
         ZEBTQ_REPORT();
-    if (FAILED(element->AddAttribute(u"name", global->getEntityName(0, QELBasicEntity::ExternalNameSeparator))))
+    if (FAILED(
+            element->AddAttribute(u"name", global->getEntityName(0, QELBasicEntity::ExternalNameSeparator))))
         ZEBTQ_REPORT();
 }
 
@@ -486,9 +528,9 @@ HRESULT ZEBTQWorld::Serialize(ZEBTQSerializer* node) const {
 
 namespace {
 
-const char16_t* const DocumentOrder[] = {u"Bodies",     u"Shapes",    u"Joints",       u"Constraints", u"Geometries",
-                                         u"Variables",  u"Values",    u"Actuators",    u"Sensors",     u"Materials",
-                                         u"Connectors", u"Interactions", u"Attributes", u"Supports"};
+const char16_t* const DocumentOrder[] = {
+    u"Bodies",    u"Shapes",  u"Joints",    u"Constraints", u"Geometries",   u"Variables",  u"Values",
+    u"Actuators", u"Sensors", u"Materials", u"Connectors",  u"Interactions", u"Attributes", u"Supports"};
 
 // The children of the next plural element of that name, or false when there is none (silently) or
 // they cannot be listed (reported).
@@ -535,6 +577,21 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         ZEBTQ_REPORT();
     else
         m_variables.Remove(m_globalTime);
+    // Once the globals are settled (or a load fails): a replaced global axis system is destroyed, as
+    // destroying the world does, since it and the global body it came with hold each other; a global
+    // that the document did not replace goes back into its registry.
+    const auto settleGlobals = [&] {
+        if (previousAxisSystem && !(m_globalAxisSystem == previousAxisSystem)) {
+            QELSharedHandle<ZEBTQAxisSystem> replaced = previousAxisSystem;
+            ZEBTQAxisSystem::destroy(replaced);
+        }
+        if (previousBody && m_globalBody == previousBody)
+            m_bodies.Add(previousBody);
+        if (previousAxisSystem && m_globalAxisSystem == previousAxisSystem)
+            m_geometries.Add(previousAxisSystem);
+        if (previousTime && m_globalTime == previousTime)
+            m_variables.Add(previousTime);
+    };
 
     world->GetAttribute(u"linear_tolerance", m_linearTolerance);
     world->GetAttribute(u"angular_tolerance", m_angularTolerance);
@@ -548,63 +605,76 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
 
     ZEBTQIdentifierMap map;
     const QELSharedHandle<QELBasicWorld> basicWorld(getExtendible());
+    // Everything this load made. When a reference of the wrong kind throws out of the reading, these
+    // are destroyed again (undoing the links made so far) before the exception goes on: nothing of a
+    // failed document stays behind, linked and unreachable.
+    std::vector<QELSharedHandle<ZEBTQEntity>> created;
+    try {
 
-    // Pass 1: every entity made from its element name and recorded by identifier.
-    for (const char16_t* plural : DocumentOrder) {
-        ZEBTQDeserializer* element = nullptr;
-        ZEBTQDeserializer::ChildList children;
-        if (!listKind(world, plural, element, children))
-            continue;
-        for (const ZEBTQDeserializer* child : children) {
-            if (!child) {
-                ZEBTQ_REPORT();
+        // Pass 1: every entity made from its element name and recorded by identifier.
+        for (const char16_t* plural : DocumentOrder) {
+            ZEBTQDeserializer* element = nullptr;
+            ZEBTQDeserializer::ChildList children;
+            if (!listKind(world, plural, element, children))
                 continue;
+            for (const ZEBTQDeserializer* child : children) {
+                if (!child) {
+                    ZEBTQ_REPORT();
+                    continue;
+                }
+                std::u16string name, identifier;
+                child->GetId(name);
+                QELSharedHandle<ZEBTQEntity> entity;
+                if (FAILED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), entity)))
+                    continue; // reported by the factory
+                created.push_back(entity);
+                if (FAILED(child->GetAttribute(u"id", identifier))) {
+                    ZEBTQ_REPORT();
+                    continue;
+                }
+                map[identifier] = entity;
+                if (!basicWorld) {
+                    ZEBTQ_REPORT();
+                    continue;
+                }
+                const QELSharedHandle<QELBasicEntity> logical(entity);
+                if (!basicWorld->hasLogicalChild(logical))
+                    basicWorld->addLogicalChild(logical);
             }
-            std::u16string name, identifier;
-            child->GetId(name);
-            QELSharedHandle<ZEBTQEntity> entity;
-            if (FAILED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), entity)))
-                continue; // reported by the factory
-            if (FAILED(child->GetAttribute(u"id", identifier))) {
-                ZEBTQ_REPORT();
-                continue;
-            }
-            map[identifier] = entity;
-            if (!basicWorld) {
-                ZEBTQ_REPORT();
-                continue;
-            }
-            const QELSharedHandle<QELBasicEntity> logical(entity);
-            if (!basicWorld->hasLogicalChild(logical))
-                basicWorld->addLogicalChild(logical);
         }
-    }
 
-    // Pass 2: each entity reads its own element from its plural element and resolves its references.
-    for (const char16_t* plural : DocumentOrder) {
-        ZEBTQDeserializer* element = nullptr;
-        ZEBTQDeserializer::ChildList children;
-        if (!listKind(world, plural, element, children))
-            continue;
-        for (const ZEBTQDeserializer* child : children) {
-            if (!child) {
-                ZEBTQ_REPORT();
+        // Pass 2: each entity reads its own element from its plural element and resolves its references.
+        for (const char16_t* plural : DocumentOrder) {
+            ZEBTQDeserializer* element = nullptr;
+            ZEBTQDeserializer::ChildList children;
+            if (!listKind(world, plural, element, children))
                 continue;
+            for (const ZEBTQDeserializer* child : children) {
+                if (!child) {
+                    ZEBTQ_REPORT();
+                    continue;
+                }
+                std::u16string name, identifier;
+                child->GetId(name);
+                const auto found =
+                    SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
+                if (found == map.end() || !found->second) {
+                    ZEBTQ_REPORT();
+                    // Take the skipped element off its name's cursor, so that each later entity of
+                    // that name still reads its own element.
+                    ZEBTQDeserializer* skipped = nullptr;
+                    element->GetElement(name, skipped);
+                    continue;
+                }
+                if (FAILED(found->second->Deserialize(element, map)))
+                    ZEBTQ_REPORT();
             }
-            std::u16string name, identifier;
-            child->GetId(name);
-            const auto found = SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
-            if (found == map.end() || !found->second) {
-                ZEBTQ_REPORT();
-                // Take the skipped element off its name's cursor, so that each later entity of
-                // that name still reads its own element.
-                ZEBTQDeserializer* skipped = nullptr;
-                element->GetElement(name, skipped);
-                continue;
-            }
-            if (FAILED(found->second->Deserialize(element, map)))
-                ZEBTQ_REPORT();
         }
+    } catch (...) {
+        for (auto& entity : created)
+            ZEBTQEntity::destroy(entity);
+        settleGlobals();
+        throw;
     }
 
     // Registration, in identifier order, by the first kind that the class information matches.
@@ -619,10 +689,11 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         if (!entity)
             continue;
         registerAs(entity, m_joints) || registerAs(entity, m_bodies) || registerAs(entity, m_constraints) ||
-            registerAs(entity, m_variables) || registerAs(entity, m_geometries) || registerAs(entity, m_materials) ||
-            registerAs(entity, m_interactions) || registerAs(entity, m_actuators) ||
-            registerAs(entity, m_connectors) || registerAs(entity, m_sensors) || registerAs(entity, m_shapes) ||
-            registerValue(entity) || registerAs(entity, m_attributes) || registerAs(entity, m_supports);
+            registerAs(entity, m_variables) || registerAs(entity, m_geometries) ||
+            registerAs(entity, m_materials) || registerAs(entity, m_interactions) ||
+            registerAs(entity, m_actuators) || registerAs(entity, m_connectors) ||
+            registerAs(entity, m_sensors) || registerAs(entity, m_shapes) || registerValue(entity) ||
+            registerAs(entity, m_attributes) || registerAs(entity, m_supports);
     }
 
     // The globals that the document names.
@@ -641,40 +712,34 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         const auto found = map.find(identifier);
         return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second;
     };
-    if (const auto body = global(u"GlobalBody"))
-        m_globalBody = QELSharedHandle<ZEBTQBody>(body);
-    if (const auto axisSystem = global(u"GlobalAxisSystem"))
-        m_globalAxisSystem = QELSharedHandle<ZEBTQAxisSystem>(axisSystem);
-    if (const auto time = global(u"GlobalTime"))
-        m_globalTime = QELSharedHandle<ZEBTQVariable>(time);
-
-    // A replaced global axis system is destroyed, as destroying the world does: it and the global
-    // body it came with hold each other, and would otherwise never go.
-    if (previousAxisSystem && !(m_globalAxisSystem == previousAxisSystem)) {
-        QELSharedHandle<ZEBTQAxisSystem> replaced = previousAxisSystem;
-        ZEBTQAxisSystem::destroy(replaced);
+    // A global of the wrong kind throws, with the globals before it set and the loaded entities
+    // registered.
+    try {
+        if (const auto body = global(u"GlobalBody"))
+            m_globalBody = QELSharedHandle<ZEBTQBody>(body);
+        if (const auto axisSystem = global(u"GlobalAxisSystem"))
+            m_globalAxisSystem = QELSharedHandle<ZEBTQAxisSystem>(axisSystem);
+        if (const auto time = global(u"GlobalTime"))
+            m_globalTime = QELSharedHandle<ZEBTQVariable>(time);
+    } catch (...) {
+        settleGlobals();
+        throw;
     }
-    // A global that the document did not replace goes back into its registry.
-    if (previousBody && m_globalBody == previousBody)
-        m_bodies.Add(previousBody);
-    if (previousAxisSystem && m_globalAxisSystem == previousAxisSystem)
-        m_geometries.Add(previousAxisSystem);
-    if (previousTime && m_globalTime == previousTime)
-        m_variables.Add(previousTime);
+    settleGlobals();
     return S_OK;
 }
 
 // The registry access of the fourteen kinds.
 #define ZEBTQ_WORLD_ACCESS(T)                                                                                \
-    template HRESULT ZEBTQWorld::Add<T>(const QELSharedHandle<T>&);                                \
-    template HRESULT ZEBTQWorld::Add<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, const QELSharedHandle<T>&); \
-    template int ZEBTQWorld::Count<T>() const;                                                     \
-    template HRESULT ZEBTQWorld::EmptyRegistry<T>();                                               \
-    template HRESULT ZEBTQWorld::Get<T>(int, QELSharedHandle<T>&) const;                           \
-    template HRESULT ZEBTQWorld::Get<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, QELSharedHandle<T>&) const; \
-    template HRESULT ZEBTQWorld::Get<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, QELSharedVector<T>&) const; \
-    template HRESULT ZEBTQWorld::GetKeys<T>(const QELSharedHandle<T>&, ZEBBaseUnknown_var&,        \
-                                                      ZEBBaseUnknown_var&) const;                            \
+    template HRESULT ZEBTQWorld::Add<T>(const QELSharedHandle<T>&);                                          \
+    template HRESULT ZEBTQWorld::Add<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, const QELSharedHandle<T>&);  \
+    template int ZEBTQWorld::Count<T>() const;                                                               \
+    template HRESULT ZEBTQWorld::EmptyRegistry<T>();                                                         \
+    template HRESULT ZEBTQWorld::Get<T>(int, QELSharedHandle<T>&) const;                                     \
+    template HRESULT ZEBTQWorld::Get<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, QELSharedHandle<T>&) const;  \
+    template HRESULT ZEBTQWorld::Get<T>(ZEBBaseUnknown_var, ZEBBaseUnknown_var, QELSharedVector<T>&) const;  \
+    template HRESULT ZEBTQWorld::GetKeys<T>(const QELSharedHandle<T>&, ZEBBaseUnknown_var&,                  \
+                                            ZEBBaseUnknown_var&) const;                                      \
     template HRESULT ZEBTQWorld::Remove<T>(const QELSharedHandle<T>&);
 
 ZEBTQ_WORLD_ACCESS(ZEBTQActuator)

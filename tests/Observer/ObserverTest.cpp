@@ -41,10 +41,13 @@ template <class Base> class Plain : public Base {
 public:
     Plain() = default;
 };
-template <class Base> QELSharedHandle<Base> plain() { return QELSharedHandle<Base>(new Plain<Base>()); }
+template <class Base> QELSharedHandle<Base> plain() {
+    return QELSharedHandle<Base>(new Plain<Base>());
+}
 
 void move(const QELSharedHandle<ZEBTQBody>& body) {
-    ASSERT_EQ(body->UpdatePosition(ZEBMathTransformation(ZEBMath3x3Matrix(), ZEBMathVector(1, 0, 0)), false), S_OK);
+    ASSERT_EQ(body->UpdatePosition(ZEBMathTransformation(ZEBMath3x3Matrix(), ZEBMathVector(1, 0, 0)), false),
+              S_OK);
 }
 
 std::vector<const ZEBTQBody*> moving(const Observer& observer, Observer::SinceWhen when) {
@@ -150,10 +153,21 @@ TEST(ObserverWorld, CoversEveryRegisteredEntityOfEveryKind) {
     EXPECT_EQ(reports.count(), 0);
 
     // Every entity posts once, the non-bodies in an order of their own.
-    const std::vector<ZEBTQEntity*> others = {
-        variable.get(), support.get(),    material.get(),   actuator.get(), shape.get(),
-        joint.get(),    attribute.get(),  sensor.get(),     value.get(),    interaction.get(),
-        geometry.get(), constraint.get(), connector.get(),  f.global<ZEBTQAxisSystem>(), f.global<ZEBTQVariable>()};
+    const std::vector<ZEBTQEntity*> others = {variable.get(),
+                                              support.get(),
+                                              material.get(),
+                                              actuator.get(),
+                                              shape.get(),
+                                              joint.get(),
+                                              attribute.get(),
+                                              sensor.get(),
+                                              value.get(),
+                                              interaction.get(),
+                                              geometry.get(),
+                                              constraint.get(),
+                                              connector.get(),
+                                              f.global<ZEBTQAxisSystem>(),
+                                              f.global<ZEBTQVariable>()};
     for (ZEBTQEntity* entity : others) {
         EXPECT_EQ(entity->getSubscriberCount(), 1) << entity->getClassName();
         entity->NotifyUpdate();
@@ -236,8 +250,8 @@ TEST(ObserverRecords, StepsInChangingOrders) {
         bodies.push_back(ZEBTQBody::create(u"B"));
         ASSERT_EQ(observer->Subscribe<ZEBTQBody>(bodies.back()), S_OK);
     }
-    const std::vector<std::vector<int>> steps = {{2, 0},          {0, 1, 2, 3}, {0, 1, 2, 3}, {3, 2, 1, 0},
-                                                 {1, 1, 3, 4, 4}, {},           {4, 0, 4, 0}, {0, 1, 2, 3, 4}};
+    const std::vector<std::vector<int>> steps = {
+        {2, 0}, {0, 1, 2, 3}, {0, 1, 2, 3}, {3, 2, 1, 0}, {1, 1, 3, 4, 4}, {}, {4, 0, 4, 0}, {0, 1, 2, 3, 4}};
     const auto firstOf = [&](const std::vector<int>& order, Bodies seen) {
         for (int i : order)
             if (std::find(seen.begin(), seen.end(), bodies[i].get()) == seen.end())
@@ -250,8 +264,10 @@ TEST(ObserverRecords, StepsInChangingOrders) {
         for (int i : step)
             move(bodies[i]);
         everMoved = firstOf(step, everMoved);
-        EXPECT_EQ(moving(*observer, Observer::SinceReset), firstOf(step, {})) << ::testing::PrintToString(step);
-        EXPECT_EQ(moving(*observer, Observer::SinceSubscription), everMoved) << ::testing::PrintToString(step);
+        EXPECT_EQ(moving(*observer, Observer::SinceReset), firstOf(step, {}))
+            << ::testing::PrintToString(step);
+        EXPECT_EQ(moving(*observer, Observer::SinceSubscription), everMoved)
+            << ::testing::PrintToString(step);
     }
     observer->Unsubscribe();
 }
@@ -310,7 +326,8 @@ TEST(ObserverRecords, ImpactedChildBodiesMovedWithTheirParent) {
         ASSERT_EQ(f.observer->Subscribe<ZEBTQBody>(body), S_OK);
 
     move(parent);
-    EXPECT_EQ(moving(*f.observer, Observer::SinceReset), (Bodies{parent.get(), child.get(), grandchild.get()}));
+    EXPECT_EQ(moving(*f.observer, Observer::SinceReset),
+              (Bodies{parent.get(), child.get(), grandchild.get()}));
     // Moving a child alone leaves its parent out.
     f.observer->Reset();
     move(child);
@@ -492,7 +509,8 @@ TEST(ObserverQueries, OutOfRangeIndexOrViewGivesNullAndFail) {
         QELSharedHandle<ZEBTQEntity> foundEntity = variable;
         ReportCapture reports;
         EXPECT_EQ(f.observer->GetMovingBody(c.index, foundBody, when), E_FAIL) << c.index << " " << c.when;
-        EXPECT_EQ(f.observer->GetModifiedEntity(c.index, foundEntity, when), E_FAIL) << c.index << " " << c.when;
+        EXPECT_EQ(f.observer->GetModifiedEntity(c.index, foundEntity, when), E_FAIL)
+            << c.index << " " << c.when;
         EXPECT_EQ(reports.count(), 2) << c.index << " " << c.when;
         EXPECT_FALSE(foundBody);
         EXPECT_FALSE(foundEntity);
@@ -524,9 +542,9 @@ TEST(ObserverLifetime, DroppedWhileSubscribedLeavesEntitiesPostingSafely) {
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), liveObservers - 1);
     EXPECT_EQ(f.world->getRefCount(), worldRefs);
     EXPECT_EQ(body->getRefCount(), bodyRefs);
-    for (ZEBTQEntity* entity : std::initializer_list<ZEBTQEntity*>{
-             body.get(), child.get(), variable.get(), f.global<ZEBTQBody>(), f.global<ZEBTQAxisSystem>(),
-             f.global<ZEBTQVariable>()})
+    for (ZEBTQEntity* entity :
+         std::initializer_list<ZEBTQEntity*>{body.get(), child.get(), variable.get(), f.global<ZEBTQBody>(),
+                                             f.global<ZEBTQAxisSystem>(), f.global<ZEBTQVariable>()})
         EXPECT_EQ(entity->getSubscriberCount(), 0) << entity->getClassName();
     // Posting afterwards calls nothing (the address sanitizer sees any call into the freed observer).
     move(body);

@@ -65,12 +65,14 @@ TEST(WorldWrite, AWorldAsConstructed) {
     EXPECT_EQ(world->attributeDouble(0), 0.001);
     EXPECT_EQ(world->attributeName(1), u"angular_tolerance");
     EXPECT_EQ(world->attributeDouble(1), 1e-9);
-    EXPECT_EQ(childNames(world), (std::vector<std::u16string>{u"Origin", u"Size", u"Gravity", u"Globals", u"Bodies",
-                                                              u"Geometries", u"Variables"}));
-    EXPECT_EQ(childNames(world->findChild(u"Size")), (std::vector<std::u16string>{u"SizeX", u"SizeY", u"SizeZ"}));
+    EXPECT_EQ(childNames(world), (std::vector<std::u16string>{u"Origin", u"Size", u"Gravity", u"Globals",
+                                                              u"Bodies", u"Geometries", u"Variables"}));
+    EXPECT_EQ(childNames(world->findChild(u"Size")),
+              (std::vector<std::u16string>{u"SizeX", u"SizeY", u"SizeZ"}));
     EXPECT_EQ(world->findChild(u"Size")->child(2)->valueDouble(), 1e6);
     const MemoryWriter* globals = world->findChild(u"Globals");
-    EXPECT_EQ(childNames(globals), (std::vector<std::u16string>{u"GlobalBody", u"GlobalAxisSystem", u"GlobalTime"}));
+    EXPECT_EQ(childNames(globals),
+              (std::vector<std::u16string>{u"GlobalBody", u"GlobalAxisSystem", u"GlobalTime"}));
     EXPECT_EQ(globals->child(0)->attributeName(0), u"id");
     EXPECT_EQ(globals->child(0)->attributeString(1), u"GlobalBody");
     EXPECT_EQ(globals->child(0)->childCount(), 0u);
@@ -88,8 +90,9 @@ TEST(WorldWrite, KindsInDocumentOrderAndTheRootsVersionEverywhere) {
     model.world->Add<ZEBTQBody>(body);
     auto root = write(*model.world, u"V3.0");
     const MemoryWriter* world = root->child(0);
-    EXPECT_EQ(childNames(world), (std::vector<std::u16string>{u"Origin", u"Size", u"Gravity", u"Globals", u"Bodies",
-                                                              u"Joints", u"Geometries", u"Variables"}));
+    EXPECT_EQ(childNames(world),
+              (std::vector<std::u16string>{u"Origin", u"Size", u"Gravity", u"Globals", u"Bodies", u"Joints",
+                                           u"Geometries", u"Variables"}));
     const MemoryWriter* bodies = world->findChild(u"Bodies");
     ASSERT_EQ(bodies->childCount(), 2u);
     EXPECT_EQ(bodies->child(0)->attributeString(1), u"GlobalBody") << "registration order";
@@ -277,6 +280,25 @@ TEST(WorldLoad, AReferenceOfTheWrongKindThrows) {
     Document::entity(d.plural(u"Variables"), u"Variable", u"v", u"V");
     d.world->addChild(u"Globals")->addChild(u"GlobalBody")->addAttribute(u"id", u"v");
     EXPECT_THROW(target.world->Deserialize(d.root.get()), QELEInvalidCast);
+}
+
+TEST(WorldLoad, AWrongKindWhileReadingLeavesNothingBehind) {
+    // A geometry's body reference names a variable: the conversion throws in the second pass. The
+    // entities made so far are destroyed again and the world's globals stay registered.
+    Target target;
+    Document d;
+    Document::entity(d.plural(u"Variables"), u"Variable", u"v", u"V");
+    MemoryReader* point = d.plural(u"Geometries")->addChild(u"Point");
+    point->addAttribute(u"id", u"p");
+    point->addAttribute(u"name", u"P");
+    point->addChild(u"Body")->addAttribute(u"id", u"v");
+    const auto before = QELDynamicObject::liveObjectCount();
+    EXPECT_THROW(target.world->Deserialize(d.root.get()), QELEInvalidCast);
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+    EXPECT_EQ(target.world->GetBodyCount(), 1);
+    EXPECT_EQ(target.world->Count<ZEBTQGeometry>(), 1);
+    EXPECT_EQ(target.world->Count<ZEBTQVariable>(), 1);
+    EXPECT_EQ(target.basicWorld->getLogicalChildCount(), 0);
 }
 
 TEST(WorldLoad, WithoutWorldNothingChanges) {
