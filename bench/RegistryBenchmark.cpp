@@ -77,7 +77,12 @@ void RegistryPerBody(benchmark::State& state) {
     state.counters["remove_ns"] = remove;
 }
 
-BENCHMARK(RegistryPerBody)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(RegistryPerBody)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

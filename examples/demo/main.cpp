@@ -95,7 +95,7 @@ void build(Mechanism& m) {
     std::vector<QELSharedHandle<ZEBTQEntity>> all{globalBody, globalAxes, globalTime};
     all.insert(all.end(), m.made.begin(), m.made.end());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        char id[16];
+        char id[32];
         std::snprintf(id, sizeof id, "e%03zu", i);
         all[i]->SetIdentifier(ZEBFromUTF8(id));
     }

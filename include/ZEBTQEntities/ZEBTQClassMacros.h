@@ -24,7 +24,8 @@
 
 template <class T> class ZEBTQGenericFactory;
 
-#define ZEBTQ_DECLARE_CLASS(T, Base)                                                                         \
+// The class-information members of every class of the library (entities, the world, the observer).
+#define ZEBTQ_DECLARE_CLASS_INFO(T)                                                                          \
 public:                                                                                                      \
     static const QELUUID ClassID_;                                                                           \
     static const QELClassInfo ClassInfo_;                                                                    \
@@ -35,7 +36,38 @@ public:                                                                         
     const QELClassInfo& getClassInfo() const override;                                                       \
     bool isInstanceOf(const QELClassInfo& info) const override;                                              \
     bool isDerivedFrom(const QELClassInfo& info) const override;                                             \
-    const QELUUID& getClassID() const override;                                                              \
+    const QELUUID& getClassID() const override;
+
+#define ZEBTQ_DEFINE_CLASS_INFO(T, ParentInfo, uuidText, createFunction, copyFunction)                       \
+    const QELUUID T::ClassID_{uuidText};                                                                     \
+    const QELClassInfo T::ClassInfo_{#T, typeid(T), sizeof(T), createFunction, &ParentInfo, copyFunction};   \
+    const QELUUID& T::ClassID() {                                                                            \
+        return ClassID_;                                                                                     \
+    }                                                                                                        \
+    const QELClassInfo& T::ClassInfo() {                                                                     \
+        return ClassInfo_;                                                                                   \
+    }                                                                                                        \
+    const char* T::ClassName() {                                                                             \
+        return ClassInfo_.getClassName();                                                                    \
+    }                                                                                                        \
+    const char* T::getClassName() const {                                                                    \
+        return ClassName();                                                                                  \
+    }                                                                                                        \
+    const QELClassInfo& T::getClassInfo() const {                                                            \
+        return ClassInfo_;                                                                                   \
+    }                                                                                                        \
+    bool T::isInstanceOf(const QELClassInfo& info) const {                                                   \
+        return ClassInfo_.isInstanceOf(info);                                                                \
+    }                                                                                                        \
+    bool T::isDerivedFrom(const QELClassInfo& info) const {                                                  \
+        return ClassInfo_.isDerivedFrom(info);                                                               \
+    }                                                                                                        \
+    const QELUUID& T::getClassID() const {                                                                   \
+        return ClassID_;                                                                                     \
+    }
+
+#define ZEBTQ_DECLARE_CLASS(T, Base)                                                                         \
+    ZEBTQ_DECLARE_CLASS_INFO(T)                                                                              \
     /* The object model's duplicate of the entity in `mode`; null for a null handle. */                      \
     static QELSharedHandle<T> clone(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode);             \
     /* Orphans the entity and makes `entity` null; does nothing for a null handle. */                        \
@@ -71,32 +103,7 @@ public:
 
 #define ZEBTQ_DEFINE_CLASS(T, Base, uuidText, orphanForm)                                                    \
     static_assert(std::is_base_of_v<Base, T>, "the class information must follow the class hierarchy");      \
-    const QELUUID T::ClassID_{uuidText};                                                                     \
-    const QELClassInfo T::ClassInfo_{#T, typeid(T), sizeof(T), nullptr, &Base::ClassInfo_, &T::CopyHook_};   \
-    const QELUUID& T::ClassID() {                                                                            \
-        return ClassID_;                                                                                     \
-    }                                                                                                        \
-    const QELClassInfo& T::ClassInfo() {                                                                     \
-        return ClassInfo_;                                                                                   \
-    }                                                                                                        \
-    const char* T::ClassName() {                                                                             \
-        return ClassInfo_.getClassName();                                                                    \
-    }                                                                                                        \
-    const char* T::getClassName() const {                                                                    \
-        return ClassName();                                                                                  \
-    }                                                                                                        \
-    const QELClassInfo& T::getClassInfo() const {                                                            \
-        return ClassInfo_;                                                                                   \
-    }                                                                                                        \
-    bool T::isInstanceOf(const QELClassInfo& info) const {                                                   \
-        return ClassInfo_.isInstanceOf(info);                                                                \
-    }                                                                                                        \
-    bool T::isDerivedFrom(const QELClassInfo& info) const {                                                  \
-        return ClassInfo_.isDerivedFrom(info);                                                               \
-    }                                                                                                        \
-    const QELUUID& T::getClassID() const {                                                                   \
-        return ClassID_;                                                                                     \
-    }                                                                                                        \
+    ZEBTQ_DEFINE_CLASS_INFO(T, Base::ClassInfo_, uuidText, nullptr, &T::CopyHook_)                           \
     QELSharedHandle<T> T::CloneObject(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode) {          \
         if (!entity)                                                                                         \
             return {};                                                                                       \

@@ -4,6 +4,7 @@
 #include "ObjectModel/QELNotificationAgent.h"
 #include "ObjectModel/QELSharedHandle.h"
 #include "System/ZEBStatus.h"
+#include "ZEBTQEntities/ZEBTQClassMacros.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
 
 #include <cstdint>
@@ -27,18 +28,8 @@ class ZEBTQWorld;
 // The observer is not an entity: it is made by `create` only, has no factory entry, and cannot be
 // cloned. It is used from one thread at a time, together with the entities it watches.
 class ZEBTQ_API ZEBTQObserver : public QELNotificationAgent {
+    ZEBTQ_DECLARE_CLASS_INFO(ZEBTQObserver)
 public:
-    static const QELUUID ClassID_;
-    static const QELClassInfo ClassInfo_;
-    static const QELUUID& ClassID();
-    static const QELClassInfo& ClassInfo();
-    static const char* ClassName();
-    const char* getClassName() const override;
-    const QELClassInfo& getClassInfo() const override;
-    bool isInstanceOf(const QELClassInfo& info) const override;
-    bool isDerivedFrom(const QELClassInfo& info) const override;
-    const QELUUID& getClassID() const override;
-
     // The view of a query. Any other value names no view: the counts answer 0 and the getters
     // report and answer E_FAIL.
     enum SinceWhen : int {

@@ -54,10 +54,13 @@ public:
     // The key index is hashed by the same identities, so that a lookup does not depend on how many
     // pairs there are.
     struct KeyHash {
-        static std::uintptr_t identity(const ZEBBaseUnknown_var& key) { return key ? KeyLess::identity(key) : 0; }
+        static std::uintptr_t identity(const ZEBBaseUnknown_var& key) {
+            return key ? KeyLess::identity(key) : 0;
+        }
         std::size_t operator()(const KeyPair& pair) const {
             const std::size_t h = std::hash<std::uintptr_t>()(identity(pair.first));
-            return h ^ (std::hash<std::uintptr_t>()(identity(pair.second)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+            return h ^ (std::hash<std::uintptr_t>()(identity(pair.second)) + 0x9e3779b97f4a7c15ULL +
+                        (h << 6) + (h >> 2));
         }
     };
     struct KeyEqual {
@@ -337,7 +340,8 @@ private:
         while (step * 2 < m_rank.size())
             step *= 2;
         for (; step; step /= 2) {
-            if (position + step < m_rank.size() && static_cast<std::size_t>(m_rank[position + step]) < remaining) {
+            if (position + step < m_rank.size() &&
+                static_cast<std::size_t>(m_rank[position + step]) < remaining) {
                 position += step;
                 remaining -= static_cast<std::size_t>(m_rank[position]);
             }

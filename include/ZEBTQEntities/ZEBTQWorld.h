@@ -7,6 +7,7 @@
 #include "ObjectModel/QELSharedHandle.h"
 #include "System/ZEBBaseUnknown.h"
 #include "WorldModel/QELBasicEntity.h"
+#include "ZEBTQEntities/ZEBTQClassMacros.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
 #include "ZEBTQEntities/ZEBTQRegistry.h"
 
@@ -42,22 +43,13 @@ class ZEBTQVariable;
 // not outlive the equation factory of the world it was read in: the factory goes with the last world
 // that holds it.
 class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
-public:
-    static const QELUUID ClassID_;
-    static const QELClassInfo ClassInfo_;
-    static const QELUUID& ClassID();
-    static const QELClassInfo& ClassInfo();
-    static const char* ClassName();
-    const char* getClassName() const override;
-    const QELClassInfo& getClassInfo() const override;
-    bool isInstanceOf(const QELClassInfo& info) const override;
-    bool isDerivedFrom(const QELClassInfo& info) const override;
-    const QELUUID& getClassID() const override;
+    ZEBTQ_DECLARE_CLASS_INFO(ZEBTQWorld)
 
     // A new world bound to `basicWorld` (bound to nothing when it is null).
     static QELSharedHandle<ZEBTQWorld> create(QELSharedHandle<QELBasicWorld> basicWorld);
     // A copy of the world object (sharing its entities) bound to `basicWorld`.
-    static QELSharedHandle<ZEBTQWorld> clone(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+    static QELSharedHandle<ZEBTQWorld> clone(QELSharedHandle<ZEBTQWorld> world,
+                                             QELDynamicObject::CopyMode mode,
                                              QELSharedHandle<QELBasicWorld> basicWorld);
     // Orphans the world (it leaves its basic world, the global axis system is destroyed) and makes
     // the handle null. The entities are not orphaned.
@@ -111,16 +103,19 @@ public:
     // registry's. Adding a value also makes it a logical child of the basic world, so that it finds
     // its world; removing only unregisters.
     template <class T> HRESULT Add(const QELSharedHandle<T>& entity);
-    template <class T> HRESULT Add(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, const QELSharedHandle<T>& entity);
+    template <class T>
+    HRESULT Add(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, const QELSharedHandle<T>& entity);
     template <class T> int Count() const;
     int GetBodyCount() const;
     template <class T> HRESULT EmptyRegistry();
     template <class T> HRESULT Get(int index, QELSharedHandle<T>& entity) const;
-    template <class T> HRESULT Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedHandle<T>& entity) const;
+    template <class T>
+    HRESULT Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedHandle<T>& entity) const;
     template <class T>
     HRESULT Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedVector<T>& entities) const;
     template <class T>
-    HRESULT GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2) const;
+    HRESULT GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1,
+                    ZEBBaseUnknown_var& key2) const;
     template <class T> HRESULT Remove(const QELSharedHandle<T>& entity);
     // The keys of an entity of any kind; E_FAIL, keys untouched, for an object of none of the kinds.
     HRESULT GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
@@ -134,7 +129,8 @@ protected:
     ~ZEBTQWorld() override;
 
     static QELSharedHandle<ZEBTQWorld> CreateObject(QELSharedHandle<QELBasicWorld> basicWorld);
-    static QELSharedHandle<ZEBTQWorld> CloneObject(QELSharedHandle<ZEBTQWorld> world, QELDynamicObject::CopyMode mode,
+    static QELSharedHandle<ZEBTQWorld> CloneObject(QELSharedHandle<ZEBTQWorld> world,
+                                                   QELDynamicObject::CopyMode mode,
                                                    QELSharedHandle<QELBasicWorld> basicWorld);
     static void DestroyObject(QELSharedHandle<ZEBTQWorld> world);
     void orphanObject() override;

@@ -22,36 +22,9 @@
 #include <new>
 #include <type_traits>
 
-// The class identifier first, then the class information that the unit's initializers build.
-const QELUUID ZEBTQObserver::ClassID_{"31B3C405-0400-48f4-93CF-F4D427B54123"};
 // No creation function and no copy hook: an observer is made by `create` only and never duplicated.
-const QELClassInfo ZEBTQObserver::ClassInfo_{"ZEBTQObserver", typeid(ZEBTQObserver), sizeof(ZEBTQObserver),
-                                             nullptr, &QELNotificationAgent::ClassInfo_};
-
-const QELUUID& ZEBTQObserver::ClassID() {
-    return ClassID_;
-}
-const QELClassInfo& ZEBTQObserver::ClassInfo() {
-    return ClassInfo_;
-}
-const char* ZEBTQObserver::ClassName() {
-    return ClassInfo_.getClassName();
-}
-const char* ZEBTQObserver::getClassName() const {
-    return ClassName();
-}
-const QELClassInfo& ZEBTQObserver::getClassInfo() const {
-    return ClassInfo_;
-}
-bool ZEBTQObserver::isInstanceOf(const QELClassInfo& info) const {
-    return ClassInfo_.isInstanceOf(info);
-}
-bool ZEBTQObserver::isDerivedFrom(const QELClassInfo& info) const {
-    return ClassInfo_.isDerivedFrom(info);
-}
-const QELUUID& ZEBTQObserver::getClassID() const {
-    return ClassID_;
-}
+ZEBTQ_DEFINE_CLASS_INFO(ZEBTQObserver, QELNotificationAgent::ClassInfo_,
+                        "31B3C405-0400-48f4-93CF-F4D427B54123", nullptr, nullptr)
 
 namespace {
 

@@ -27,7 +27,9 @@ ZEBBaseUnknown_var makeKey(ZEBBaseUnknown* object) {
 }
 
 using Registry = ZEBTQRegistry<ZEBTQBody>;
-QELSharedHandle<ZEBTQBody> body(const char16_t* name = u"B") { return ZEBTQBody::create(name); }
+QELSharedHandle<ZEBTQBody> body(const char16_t* name = u"B") {
+    return ZEBTQBody::create(name);
+}
 
 std::vector<const ZEBTQBody*> order(const Registry& r) {
     std::vector<const ZEBTQBody*> out;

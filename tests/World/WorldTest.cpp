@@ -19,7 +19,9 @@ struct Fixture {
     ~Fixture() { ZEBTQWorld::destroy(world); }
 };
 
-template <class T> int count(const ZEBTQWorld& w) { return w.Count<T>(); }
+template <class T> int count(const ZEBTQWorld& w) {
+    return w.Count<T>();
+}
 
 TEST(World, AsConstructed) {
     Fixture f;
@@ -37,11 +39,11 @@ TEST(World, AsConstructed) {
     EXPECT_EQ(gravity, ZEBMathVector(0, 0, 0));
 
     // Exactly the three globals are registered.
-    const int counts[] = {count<ZEBTQActuator>(w), count<ZEBTQBody>(w),       count<ZEBTQConnector>(w),
-                          count<ZEBTQConstraint>(w), count<ZEBTQGeometry>(w),  count<ZEBTQInteraction>(w),
-                          count<ZEBTQJoint>(w),    count<ZEBTQMaterial>(w),   count<ZEBTQSensor>(w),
-                          count<ZEBTQValue>(w),    count<ZEBTQVariable>(w),   count<ZEBTQShape>(w),
-                          count<ZEBTQAttribute>(w), count<ZEBTQSupport>(w)};
+    const int counts[] = {count<ZEBTQActuator>(w),   count<ZEBTQBody>(w),     count<ZEBTQConnector>(w),
+                          count<ZEBTQConstraint>(w), count<ZEBTQGeometry>(w), count<ZEBTQInteraction>(w),
+                          count<ZEBTQJoint>(w),      count<ZEBTQMaterial>(w), count<ZEBTQSensor>(w),
+                          count<ZEBTQValue>(w),      count<ZEBTQVariable>(w), count<ZEBTQShape>(w),
+                          count<ZEBTQAttribute>(w),  count<ZEBTQSupport>(w)};
     EXPECT_EQ(std::vector<int>(std::begin(counts), std::end(counts)),
               (std::vector<int>{0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
     QELSharedHandle<ZEBTQBody> body, registeredBody;
@@ -173,7 +175,8 @@ TEST(World, CloneSharesEntitiesAndTheFactory) {
     EXPECT_EQ(fa, fb);
     ZEBBaseUnknown* none = nullptr;
     EXPECT_EQ(copy->GetTable(none), S_FALSE);
-    QELSharedHandle<ZEBTQWorld> found = QELSharedHandle<QELExtensionObject>(otherBasic->getExtension(ZEBTQWorld::ClassID_));
+    QELSharedHandle<ZEBTQWorld> found =
+        QELSharedHandle<QELExtensionObject>(otherBasic->getExtension(ZEBTQWorld::ClassID_));
     EXPECT_EQ(found, copy);
     // The source goes; the copy keeps the factory.
     f.world.detach();

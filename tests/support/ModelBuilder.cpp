@@ -64,8 +64,8 @@ void buildChain(Model& model, int bodies) {
         previous = body;
 
         auto axes = ZEBTQAxisSystem::create(numbered(u"Frame", i));
-        axes->SetAxisSystem(ZEBMathAxis(ZEBMathPoint(i, 0, 0), ZEBMathVector(0, 1, 0), ZEBMathVector(-1, 0, 0),
-                                        ZEBMathVector(0, 0, 1)));
+        axes->SetAxisSystem(ZEBMathAxis(ZEBMathPoint(i, 0, 0), ZEBMathVector(0, 1, 0),
+                                        ZEBMathVector(-1, 0, 0), ZEBMathVector(0, 0, 1)));
         auto point = ZEBTQPoint::create(numbered(u"Pin", i));
         point->SetPoint(ZEBMathPoint(i, 0.25, 0));
         for (const QELSharedHandle<ZEBTQGeometry>& geometry :
@@ -93,7 +93,8 @@ void buildChain(Model& model, int bodies) {
         add(angle, [&](const auto& e) { world.Add<ZEBTQVariable>(e); });
     }
     auto support = ZEBTQSupport::create(u"Support");
-    support->SetTarget(previous ? QELSharedHandle<ZEBTQEntity>(previous) : QELSharedHandle<ZEBTQEntity>(state));
+    support->SetTarget(previous ? QELSharedHandle<ZEBTQEntity>(previous)
+                                : QELSharedHandle<ZEBTQEntity>(state));
     root->AddSupport(support);
     add(support, [&](const auto& e) { world.Add<ZEBTQSupport>(e); });
     auto flag = ZEBTQBoolean::create(u"Enabled");

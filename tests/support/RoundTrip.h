@@ -20,7 +20,8 @@ namespace zebtq_test {
 class DestroyOnExit {
 public:
     DestroyOnExit(std::initializer_list<QELSharedHandle<ZEBTQEntity>> entities) : m_entities(entities) {}
-    explicit DestroyOnExit(std::vector<QELSharedHandle<ZEBTQEntity>> entities) : m_entities(std::move(entities)) {}
+    explicit DestroyOnExit(std::vector<QELSharedHandle<ZEBTQEntity>> entities)
+        : m_entities(std::move(entities)) {}
     DestroyOnExit(const DestroyOnExit&) = delete;
     DestroyOnExit& operator=(const DestroyOnExit&) = delete;
     ~DestroyOnExit() {
