@@ -55,6 +55,48 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
     EXPECT_NE(ZEBTQWorld::ClassInfo().getCreateFunction(), nullptr);
 }
 
+TEST(ClassChain, EveryClassNamesItsDirectBaseAndReachesTheEntity) {
+    struct Case {
+        const QELClassInfo* info;
+        const QELClassInfo* parent;
+    };
+    const Case cases[] = {
+        {&ZEBTQAttribute::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQParameter::ClassInfo(), &ZEBTQAttribute::ClassInfo()},
+        {&ZEBTQState::ClassInfo(), &ZEBTQAttribute::ClassInfo()},
+        {&ZEBTQValue::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQConstant::ClassInfo(), &ZEBTQValue::ClassInfo()},
+        {&ZEBTQBoolean::ClassInfo(), &ZEBTQValue::ClassInfo()},
+        {&ZEBTQString::ClassInfo(), &ZEBTQValue::ClassInfo()},
+        {&ZEBTQExpression::ClassInfo(), &ZEBTQValue::ClassInfo()},
+        {&ZEBTQSupport::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQMaterial::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQVariable::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQBody::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQGeometry::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQAxisSystem::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQPoint::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQLine::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQPlane::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQShape::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQJoint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQConstraint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQConnector::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQActuator::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQSensor::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQDisplacementSensor::ClassInfo(), &ZEBTQSensor::ClassInfo()},
+        {&ZEBTQInteraction::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQObserver::ClassInfo(), &QELNotificationAgent::ClassInfo_},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.info->getParent(), c.parent) << c.info->getClassName();
+        const std::vector<std::string> names = chain(*c.info);
+        EXPECT_EQ(names.back(), "QELDynamicObject") << c.info->getClassName();
+        const bool entity = c.info != &ZEBTQObserver::ClassInfo();
+        EXPECT_EQ(c.info->isDerivedFrom(ZEBTQEntity::ClassInfo()), entity) << c.info->getClassName();
+    }
+}
+
 TEST(ClassChain, TypeTestsFollowTheChain) {
     auto state = ZEBTQState::create(u"S");
     EXPECT_TRUE(state->isDerivedFrom(ZEBTQAttribute::ClassInfo()));
