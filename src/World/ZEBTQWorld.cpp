@@ -547,6 +547,25 @@ bool listKind(const ZEBTQDeserializer* world, const char16_t* plural, ZEBTQDeser
     return true;
 }
 
+// Visits every child of every plural element, in document order; a null child is reported.
+template <class Visit> void forEachChild(const ZEBTQDeserializer* world, Visit visit) {
+    for (const char16_t* plural : DocumentOrder) {
+        ZEBTQDeserializer* element = nullptr;
+        ZEBTQDeserializer::ChildList children;
+        if (!listKind(world, plural, element, children))
+            continue;
+        for (const ZEBTQDeserializer* child : children) {
+            if (!child) {
+                ZEBTQ_REPORT();
+                continue;
+            }
+            std::u16string name;
+            child->GetId(name);
+            visit(element, child, name);
+        }
+    }
+}
+
 template <class T> bool registerAs(const QELSharedHandle<ZEBTQEntity>& entity, ZEBTQRegistry<T>& registry) {
     if (!entity->isDerivedFrom(T::ClassInfo_))
         return false;
@@ -612,64 +631,44 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     try {
 
         // Pass 1: every entity made from its element name and recorded by identifier.
-        for (const char16_t* plural : DocumentOrder) {
-            ZEBTQDeserializer* element = nullptr;
-            ZEBTQDeserializer::ChildList children;
-            if (!listKind(world, plural, element, children))
-                continue;
-            for (const ZEBTQDeserializer* child : children) {
-                if (!child) {
-                    ZEBTQ_REPORT();
-                    continue;
-                }
-                std::u16string name, identifier;
-                child->GetId(name);
+        forEachChild(
+            world, [&](const ZEBTQDeserializer*, const ZEBTQDeserializer* child, const std::u16string& name) {
                 QELSharedHandle<ZEBTQEntity> entity;
                 if (FAILED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), entity)))
-                    continue; // reported by the factory
+                    return; // reported by the factory
                 created.push_back(entity);
+                std::u16string identifier;
                 if (FAILED(child->GetAttribute(u"id", identifier))) {
                     ZEBTQ_REPORT();
-                    continue;
+                    return;
                 }
                 map[identifier] = entity;
                 if (!basicWorld) {
                     ZEBTQ_REPORT();
-                    continue;
+                    return;
                 }
                 const QELSharedHandle<QELBasicEntity> logical(entity);
                 if (!basicWorld->hasLogicalChild(logical))
                     basicWorld->addLogicalChild(logical);
-            }
-        }
+            });
 
         // Pass 2: each entity reads its own element from its plural element and resolves its references.
-        for (const char16_t* plural : DocumentOrder) {
-            ZEBTQDeserializer* element = nullptr;
-            ZEBTQDeserializer::ChildList children;
-            if (!listKind(world, plural, element, children))
-                continue;
-            for (const ZEBTQDeserializer* child : children) {
-                if (!child) {
-                    ZEBTQ_REPORT();
-                    continue;
-                }
-                std::u16string name, identifier;
-                child->GetId(name);
-                const auto found =
-                    SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
-                if (found == map.end() || !found->second) {
-                    ZEBTQ_REPORT();
-                    // Take the skipped element off its name's cursor, so that each later entity of
-                    // that name still reads its own element.
-                    ZEBTQDeserializer* skipped = nullptr;
-                    element->GetElement(name, skipped);
-                    continue;
-                }
-                if (FAILED(found->second->Deserialize(element, map)))
-                    ZEBTQ_REPORT();
+        forEachChild(world, [&](const ZEBTQDeserializer* element, const ZEBTQDeserializer* child,
+                                const std::u16string& name) {
+            std::u16string identifier;
+            const auto found =
+                SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
+            if (found == map.end() || !found->second) {
+                ZEBTQ_REPORT();
+                // Take the skipped element off its name's cursor, so that each later entity of that
+                // name still reads its own element.
+                ZEBTQDeserializer* skipped = nullptr;
+                element->GetElement(name, skipped);
+                return;
             }
-        }
+            if (FAILED(found->second->Deserialize(element, map)))
+                ZEBTQ_REPORT();
+        });
     } catch (...) {
         for (auto& entity : created)
             ZEBTQEntity::destroy(entity);
