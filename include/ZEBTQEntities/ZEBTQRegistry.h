@@ -51,21 +51,19 @@ public:
             return first != 0 ? first < 0 : compare(a.second, b.second) < 0;
         }
     };
-    // The key index is hashed by the same identities, so that a lookup does not depend on how many
-    // pairs there are.
+    // The key index is hashed. Its pairs are normalised, so each key of a pair is its identity
+    // object (or the key itself when it answers none), and a pair is found by the addresses of its
+    // keys without asking the key objects again.
     struct KeyHash {
-        static std::uintptr_t identity(const ZEBBaseUnknown_var& key) {
-            return key ? KeyLess::identity(key) : 0;
-        }
         std::size_t operator()(const KeyPair& pair) const {
-            const std::size_t h = std::hash<std::uintptr_t>()(identity(pair.first));
-            return h ^ (std::hash<std::uintptr_t>()(identity(pair.second)) + 0x9e3779b97f4a7c15ULL +
-                        (h << 6) + (h >> 2));
+            const std::size_t h = std::hash<const void*>()(pair.first.get());
+            return h ^ (std::hash<const void*>()(pair.second.get()) + 0x9e3779b97f4a7c15ULL + (h << 6) +
+                        (h >> 2));
         }
     };
     struct KeyEqual {
         bool operator()(const KeyPair& a, const KeyPair& b) const {
-            return KeyLess::compare(a.first, b.first) == 0 && KeyLess::compare(a.second, b.second) == 0;
+            return a.first.get() == b.first.get() && a.second.get() == b.second.get();
         }
     };
 
