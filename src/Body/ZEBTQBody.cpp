@@ -239,36 +239,25 @@ HRESULT ZEBTQBody::IsOutOfWorld(bool& outOfWorld) const {
 }
 
 void ZEBTQBody::Fix() {
-    if (m_fixed)
-        return;
-    m_fixed = true;
-    ZEBITQBodyLoader* loader = nullptr;
-    if (FAILED(GetLoader(loader))) {
-        ZEBTQ_REPORT();
-        return;
-    }
-    if (loader)
-        loader->Fix();
+    SetFix(true);
 }
 
 void ZEBTQBody::Unfix() {
-    if (!m_fixed)
+    SetFix(false);
+}
+
+// Changes the flag first, then tells the loader; nothing when the flag is already so.
+void ZEBTQBody::SetFix(bool fixed) {
+    if (m_fixed == fixed)
         return;
-    m_fixed = false;
+    m_fixed = fixed;
     ZEBITQBodyLoader* loader = nullptr;
     if (FAILED(GetLoader(loader))) {
         ZEBTQ_REPORT();
         return;
     }
     if (loader)
-        loader->Unfix();
-}
-
-void ZEBTQBody::SetFix(bool fixed) {
-    if (fixed)
-        Fix();
-    else
-        Unfix();
+        fixed ? loader->Fix() : loader->Unfix();
 }
 
 bool ZEBTQBody::IsFixed() const {
