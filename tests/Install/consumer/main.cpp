@@ -31,5 +31,7 @@ int main() {
         return 3;
     QELSharedHandle<ZEBTQParameter> parameter = entity;
     std::printf("consumer: ok (%s)\n", parameter->getClassName());
+    // The world's globals hold each other: destroying the world lets them go.
+    ZEBTQWorld::destroy(world);
     return 0;
 }
