@@ -1,27 +1,7 @@
 #include "Mathematics/ZEBMathPoint2D.h"
 
-void ZEBMathPoint2D::GetCoord(double& x, double& y) const {
-    x = m_coord[0];
-    y = m_coord[1];
-}
-
-void ZEBMathPoint2D::SetCoord(double x, double y) {
-    m_coord[0] = x;
-    m_coord[1] = y;
-}
-
-void ZEBMathPoint2D::GetCoord(double coord[2]) const {
-    coord[0] = m_coord[0];
-    coord[1] = m_coord[1];
-}
-
-void ZEBMathPoint2D::SetCoord(const double coord[2]) {
-    m_coord[0] = coord[0];
-    m_coord[1] = coord[1];
-}
-
 bool ZEBMathPoint2D::operator==(const ZEBMathPoint2D& other) const {
-    return m_coord[0] == other.m_coord[0] && m_coord[1] == other.m_coord[1];
+    return SameCoordinates(other);
 }
 
 ZEBMathPoint2D ZEBMathPoint2D::operator+(const ZEBMathVector2D& offset) const {

@@ -1,27 +1,7 @@
 #include "Mathematics/ZEBMathVector2D.h"
 
-void ZEBMathVector2D::GetCoord(double& x, double& y) const {
-    x = m_coord[0];
-    y = m_coord[1];
-}
-
-void ZEBMathVector2D::SetCoord(double x, double y) {
-    m_coord[0] = x;
-    m_coord[1] = y;
-}
-
-void ZEBMathVector2D::GetCoord(double coord[2]) const {
-    coord[0] = m_coord[0];
-    coord[1] = m_coord[1];
-}
-
-void ZEBMathVector2D::SetCoord(const double coord[2]) {
-    m_coord[0] = coord[0];
-    m_coord[1] = coord[1];
-}
-
 bool ZEBMathVector2D::operator==(const ZEBMathVector2D& other) const {
-    return m_coord[0] == other.m_coord[0] && m_coord[1] == other.m_coord[1];
+    return SameCoordinates(other);
 }
 
 ZEBMathVector2D ZEBMathVector2D::operator+(const ZEBMathVector2D& other) const {

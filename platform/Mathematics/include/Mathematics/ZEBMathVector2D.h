@@ -3,27 +3,15 @@
 // transformation (R, v) with a 2x2 matrix R.
 #pragma once
 
+#include "Mathematics/ZEBMathCoordinates2D.h"
 #include "System/ZEBPlatformExport.h"
 
 // A free planar vector: a direction with a length. It is not moved by translations.
-class ZEB_PLATFORM_API ZEBMathVector2D {
+class ZEB_PLATFORM_API ZEBMathVector2D : public ZEBMathCoordinates2D {
 public:
     // The null vector.
     ZEBMathVector2D() = default;
-    ZEBMathVector2D(double x, double y) : m_coord{x, y} {}
-
-    void GetCoord(double& x, double& y) const;
-    void SetCoord(double x, double y);
-    // The coordinate array: coord[0] is x, coord[1] is y.
-    void GetCoord(double coord[2]) const;
-    void SetCoord(const double coord[2]);
-    double GetX() const { return m_coord[0]; }
-    double GetY() const { return m_coord[1]; }
-    void SetX(double x) { m_coord[0] = x; }
-    void SetY(double y) { m_coord[1] = y; }
-    // Coordinate i, which must be 0 or 1.
-    double operator[](int i) const { return m_coord[i]; }
-    double& operator[](int i) { return m_coord[i]; }
+    ZEBMathVector2D(double x, double y) : ZEBMathCoordinates2D(x, y) {}
 
     bool operator==(const ZEBMathVector2D& other) const;
 
@@ -34,9 +22,6 @@ public:
     ZEBMathVector2D& operator+=(const ZEBMathVector2D& other);
     ZEBMathVector2D& operator-=(const ZEBMathVector2D& other);
     ZEBMathVector2D& operator*=(double factor);
-
-private:
-    double m_coord[2] = {0.0, 0.0};
 };
 
 ZEB_PLATFORM_API ZEBMathVector2D operator*(double factor, const ZEBMathVector2D& vector);
