@@ -4,12 +4,17 @@
 #include "ObjectModel/QELSharedHandle.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 // Keeps handles in order of addition; `contains` and the count of a referent are constant-time,
 // whatever the length of the list. Null handles and repeated referents may be stored where a
 // caller allows them; `contains` answers for non-null referents.
+//
+// Most link lists are empty or short, and an entity holds several, so a short list is searched in
+// place and the hash index is made only once the list grows past a few entries (and kept from then
+// on). An empty list costs a vector and a pointer.
 template <class T> class ZEBTQLinkList {
 public:
     using const_iterator = typename std::vector<QELSharedHandle<T>>::const_iterator;
@@ -23,12 +28,22 @@ public:
     const std::vector<QELSharedHandle<T>>& items() const { return m_items; }
 
     template <class U> bool contains(const QELSharedHandle<U>& handle) const {
-        return handle && m_counts.count(handle.counted()) != 0;
+        if (!handle)
+            return false;
+        if (m_counts)
+            return m_counts->count(handle.counted()) != 0;
+        return std::any_of(m_items.begin(), m_items.end(), [&](const QELSharedHandle<T>& item) {
+            return item.counted() == handle.counted();
+        });
     }
     void push_back(const QELSharedHandle<T>& handle) {
         m_items.push_back(handle);
-        if (handle)
-            ++m_counts[handle.counted()];
+        if (m_counts) {
+            if (handle)
+                ++(*m_counts)[handle.counted()];
+        } else if (m_items.size() > IndexedFrom) {
+            index();
+        }
     }
     // Erases the first entry of that referent (later entries move down); false when there is none.
     template <class U> bool eraseFirst(const QELSharedHandle<U>& handle) {
@@ -52,16 +67,28 @@ public:
         // Take the handles out first: releasing them may reach back into this list.
         std::vector<QELSharedHandle<T>> items;
         items.swap(m_items);
-        m_counts.clear();
+        m_counts.reset();
     }
 
 private:
+    static constexpr std::size_t IndexedFrom = 8;
+    using Counts = std::unordered_map<const QELCountedObject*, int>;
+
+    void index() {
+        auto counts = std::make_unique<Counts>();
+        for (const auto& item : m_items)
+            if (item)
+                ++(*counts)[item.counted()];
+        m_counts = std::move(counts);
+    }
     void forget(const QELCountedObject* referent) {
-        const auto found = m_counts.find(referent);
+        if (!m_counts)
+            return;
+        const auto found = m_counts->find(referent);
         if (--found->second == 0)
-            m_counts.erase(found);
+            m_counts->erase(found);
     }
 
     std::vector<QELSharedHandle<T>> m_items;
-    std::unordered_map<const QELCountedObject*, int> m_counts;
+    std::unique_ptr<Counts> m_counts; // made once the list is longer than IndexedFrom
 };

@@ -4,11 +4,13 @@
 #include "ObjectModel/QELSharedHandle.h"
 #include "System/ZEBBaseUnknown.h"
 #include "System/ZEBStatus.h"
+#include "ZEBTQEntities/ZEBTQHashIndex.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,52 +21,19 @@
 // Keys are normalised to the identity object that each key object answers (GetIdentityObject(0))
 // and compared by that object's address; a key object that answers no identity stands for itself.
 //
-// Order and statuses are those of a plain ordered list, but nothing scans: each entity's places in
-// the registration order are indexed, removal leaves a gap that a rank tree skips (compacted once
-// gaps outnumber entities), and each key pair keeps its entities in an indexed list. Registration,
-// removal and lookups by key or entity take constant or logarithmic time; Get by index takes
-// constant time while the registry has no gap and logarithmic time otherwise. (The registration
-// list grows geometrically, not by steps of 32, so that registering n entities costs O(n).)
+// Order and statuses are those of a plain ordered list, but nothing scans: one flat hash index gives
+// each entity's place in the registration order and its key pair, another finds a pair by the
+// addresses of its keys, removal leaves a gap that a rank tree skips (compacted once gaps outnumber
+// entities), and each pair keeps its entities in filing order, the first in place. Registration,
+// removal and lookups by key or entity take constant or logarithmic time and allocate nothing per
+// entity beyond amortised growth; Get by index takes constant time while the registry has no gap
+// and logarithmic time otherwise. (The registration list grows geometrically, not by steps of 32,
+// so that registering n entities costs O(n).)
 template <class T> class ZEBTQRegistry {
 public:
     struct KeyPair {
         ZEBBaseUnknown_var first;
         ZEBBaseUnknown_var second;
-    };
-
-    // Null keys first; other keys by the address of their identity object (their own address when
-    // they answer none). Two pairs are the same pair when neither is less than the other.
-    struct KeyLess {
-        static std::uintptr_t identity(const ZEBBaseUnknown_var& key) {
-            ZEBBaseUnknown* object = key.get();
-            ZEBBaseUnknown* id = object->GetIdentityObject(0);
-            return reinterpret_cast<std::uintptr_t>(id ? id : object);
-        }
-        static int compare(const ZEBBaseUnknown_var& a, const ZEBBaseUnknown_var& b) {
-            if (!a || !b)
-                return (a ? 1 : 0) - (b ? 1 : 0);
-            const std::uintptr_t x = identity(a), y = identity(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        bool operator()(const KeyPair& a, const KeyPair& b) const {
-            const int first = compare(a.first, b.first);
-            return first != 0 ? first < 0 : compare(a.second, b.second) < 0;
-        }
-    };
-    // The key index is hashed. Its pairs are normalised, so each key of a pair is its identity
-    // object (or the key itself when it answers none), and a pair is found by the addresses of its
-    // keys without asking the key objects again.
-    struct KeyHash {
-        std::size_t operator()(const KeyPair& pair) const {
-            const std::size_t h = std::hash<const void*>()(pair.first.get());
-            return h ^ (std::hash<const void*>()(pair.second.get()) + 0x9e3779b97f4a7c15ULL + (h << 6) +
-                        (h >> 2));
-        }
-    };
-    struct KeyEqual {
-        bool operator()(const KeyPair& a, const KeyPair& b) const {
-            return a.first.get() == b.first.get() && a.second.get() == b.second.get();
-        }
     };
 
     ZEBTQRegistry() = default;
@@ -77,16 +46,18 @@ public:
         return *this;
     }
     virtual ~ZEBTQRegistry() {
-        // The entity index, then the key index, then the registration list, first handle to last.
+        // The entity index, then the key pairs with their lists, then the registration list, first
+        // handle to last.
         m_entities.clear();
-        m_keys.clear();
+        m_pairIndex.clear();
+        m_pairs.clear();
         for (auto& slot : m_slots)
             slot.detach();
     }
 
     // S_OK added; S_FALSE for a null handle or an entity already registered.
     HRESULT Add(QELSharedHandle<T> entity) {
-        if (!entity || m_places.count(entity.counted()))
+        if (!entity || m_entities.find(entity.counted()))
             return S_FALSE;
         append(entity);
         return S_OK;
@@ -97,13 +68,14 @@ public:
     HRESULT Add(ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2, QELSharedHandle<T> entity) {
         if (!key1 && !key2)
             return Add(std::move(entity));
-        if (!entity || m_entities.count(entity.counted()))
+        if (!entity)
             return S_FALSE;
-        append(entity);
-        const KeyPair pair = normalise(key1, key2);
-        PairList& list = m_keys[pair];
-        list.push_back(entity);
-        m_entities.emplace(entity.counted(), Filing{pair, entity});
+        const auto* known = m_entities.find(entity.counted());
+        if (known && known->value.pair != NoPair)
+            return S_FALSE;
+        const std::uint32_t pair = pairOf(normalise(key1, key2));
+        m_pairs[pair].list.push_back(entity);
+        append(entity)->value.pair = pair;
         return S_OK;
     }
 
@@ -122,125 +94,166 @@ public:
     // S_OK and the entities filed under the pair (possibly none) when the pair was ever used;
     // S_FALSE and an empty vector otherwise.
     HRESULT Get(ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2, QELSharedVector<T>& entities) const {
-        const auto found = m_keys.find(normalise(key1, key2));
+        const PairList* list = findList(key1, key2);
         entities.clear();
-        if (found == m_keys.end())
+        if (!list)
             return S_FALSE;
-        for (const auto& entity : found->second.items)
-            entities.push_back(entity);
+        list->forEach([&](const QELSharedHandle<T>& entity) { entities.push_back(entity); });
         return S_OK;
     }
 
     // S_OK and the first entity filed under the pair; S_FALSE and null when there is none.
     HRESULT Get(ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2, QELSharedHandle<T>& entity) const {
-        const auto found = m_keys.find(normalise(key1, key2));
-        if (found == m_keys.end() || found->second.items.empty()) {
+        const PairList* list = findList(key1, key2);
+        if (!list || !list->head) {
             entity = nullptr;
             return S_FALSE;
         }
-        entity = found->second.items.front();
+        entity = list->head;
         return S_OK;
     }
 
     // S_OK and the (normalised) keys; S_FALSE and two null keys when the entity is not filed.
     HRESULT GetKeys(QELSharedHandle<T> entity, ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2) const {
-        const auto found = entity ? m_entities.find(entity.counted()) : m_entities.end();
-        if (found == m_entities.end()) {
+        const auto* known = entity ? m_entities.find(entity.counted()) : nullptr;
+        if (!known || known->value.pair == NoPair) {
             key1.reset();
             key2.reset();
             return S_FALSE;
         }
-        key1 = found->second.pair.first;
-        key2 = found->second.pair.second;
+        const KeyPair& keys = m_pairs[known->value.pair].keys;
+        key1 = keys.first;
+        key2 = keys.second;
         return S_OK;
     }
 
     // S_OK removed (its first place, and its keys); S_FALSE when not registered; E_FAIL when its key
-    // pair no longer holds it (a key object whose identity changed while in use).
+    // pair no longer holds it (then it keeps its keys).
     HRESULT Remove(QELSharedHandle<T> entity) {
         if (!entity)
             return S_FALSE;
-        const auto places = m_places.find(entity.counted());
-        if (places == m_places.end())
+        auto* known = m_entities.find(entity.counted());
+        if (!known)
             return S_FALSE;
-        removeFirstPlace(places);
-        return unfile(entity.counted()) ? S_OK : E_FAIL;
+        const bool unfiled = unfile(known);
+        removeFirstPlace(known);
+        return unfiled ? S_OK : E_FAIL;
     }
 
     // Removes every entity, in registration order. Every key pair ever used stays known, empty.
     HRESULT EmptyRegistry() {
-        for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
-            if (!m_slots[slot])
+        for (auto& slot : m_slots) {
+            if (!slot)
                 continue;
-            const QELCountedObject* referent = m_slots[slot].counted();
-            m_slots[slot].detach();
-            unfile(referent);
+            const QELSharedHandle<T> removed = std::move(slot);
+            if (auto* known = m_entities.find(removed.counted()))
+                unfile(known);
         }
         m_slots.clear();
         m_rank.clear();
-        m_places.clear();
+        m_entities.clear();
+        m_morePlaces.clear();
         m_live = 0;
         m_gaps = 0;
         return S_OK;
     }
 
 private:
-    // The entities filed under one pair, in filing order. Most pairs file one or a few entities; a
-    // pair that files many gets an index by referent, so that removal never scans.
+    static constexpr std::uint32_t NoPair = ~std::uint32_t(0);
+
+    // Where an entity stands: its first slot, the pair it is filed under, and whether it holds
+    // more slots (kept aside, in order: an entity rarely holds two).
+    struct Standing {
+        std::size_t slot = 0;
+        std::uint32_t pair = NoPair;
+        bool more = false;
+    };
+    struct AddressHash {
+        std::uint64_t operator()(const QELCountedObject* referent) const {
+            return reinterpret_cast<std::uintptr_t>(referent);
+        }
+    };
+    using EntityIndex = ZEBTQHashIndex<const QELCountedObject*, Standing, AddressHash>;
+
+    // A normalised pair is found by the addresses of its keys, without asking the key objects again.
+    struct PairAddress {
+        const void* first = nullptr;
+        const void* second = nullptr;
+        bool operator==(const PairAddress& other) const {
+            return first == other.first && second == other.second;
+        }
+    };
+    struct PairHash {
+        std::uint64_t operator()(const PairAddress& pair) const {
+            const auto first = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pair.first));
+            const auto second = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pair.second));
+            return first ^ (second * 0xC2B2AE3D27D4EB4FULL + (first >> 29));
+        }
+    };
+    using PairIndex = ZEBTQHashIndex<PairAddress, std::uint32_t, PairHash>;
+
+    // The entities filed under one pair, in filing order. Most pairs file one entity, which the list
+    // holds in place; the others follow in a list indexed by referent, so that removal never scans.
     struct PairList {
         using List = std::list<QELSharedHandle<T>>;
-        List items;
-        std::unique_ptr<std::unordered_map<const QELCountedObject*, typename List::iterator>> index;
-        static constexpr std::size_t IndexedFrom = 8;
+        struct Rest {
+            List items;
+            std::unordered_map<const QELCountedObject*, typename List::iterator> index;
+        };
+        QELSharedHandle<T> head; // the earliest filed; null only when the list is empty
+        std::unique_ptr<Rest> rest;
 
         PairList() = default;
-        PairList(const PairList& other) : items(other.items) { reindex(); }
-        PairList& operator=(const PairList& other) {
-            items = other.items;
-            reindex();
-            return *this;
+        PairList(PairList&&) noexcept = default;
+        PairList& operator=(PairList&&) noexcept = default;
+        PairList(const PairList& other) : head(other.head) {
+            if (other.rest)
+                for (const auto& entity : other.rest->items)
+                    push_back(entity);
+        }
+
+        template <class F> void forEach(F&& visit) const {
+            if (head)
+                visit(head);
+            if (rest)
+                for (const auto& entity : rest->items)
+                    visit(entity);
         }
         void push_back(const QELSharedHandle<T>& entity) {
-            items.push_back(entity);
-            if (index)
-                index->emplace(entity.counted(), std::prev(items.end()));
-            else if (items.size() > IndexedFrom)
-                reindex();
+            if (!head) {
+                head = entity;
+                return;
+            }
+            if (!rest)
+                rest = std::make_unique<Rest>();
+            rest->items.push_back(entity);
+            rest->index.emplace(entity.counted(), std::prev(rest->items.end()));
         }
         bool erase(const QELCountedObject* referent) {
-            if (index) {
-                const auto found = index->find(referent);
-                if (found == index->end())
-                    return false;
-                items.erase(found->second);
-                index->erase(found);
+            if (head && head.counted() == referent) {
+                // Keep the handle alive until the list no longer names it.
+                const QELSharedHandle<T> removed = std::move(head);
+                if (rest && !rest->items.empty()) {
+                    head = std::move(rest->items.front());
+                    rest->index.erase(head.counted());
+                    rest->items.pop_front();
+                }
                 return true;
             }
-            for (auto it = items.begin(); it != items.end(); ++it) {
-                if (it->counted() == referent) {
-                    items.erase(it);
-                    return true;
-                }
-            }
-            return false;
-        }
-        void reindex() {
-            index.reset();
-            if (items.size() <= IndexedFrom)
-                return;
-            index = std::make_unique<std::unordered_map<const QELCountedObject*, typename List::iterator>>();
-            for (auto it = items.begin(); it != items.end(); ++it)
-                index->emplace(it->counted(), it);
+            if (!rest)
+                return false;
+            const auto found = rest->index.find(referent);
+            if (found == rest->index.end())
+                return false;
+            const QELSharedHandle<T> removed = std::move(*found->second);
+            rest->items.erase(found->second);
+            rest->index.erase(found);
+            return true;
         }
     };
-    // The slots of each entity, in order; an entity rarely holds more than one.
-    struct Places {
-        std::size_t first;
-        std::vector<std::size_t> more;
-    };
-    struct Filing {
-        KeyPair pair;
-        QELSharedHandle<T> entity;
+    struct Pair {
+        KeyPair keys;
+        PairList list;
     };
 
     static KeyPair normalise(const ZEBBaseUnknown_var& key1, const ZEBBaseUnknown_var& key2) {
@@ -252,45 +265,78 @@ private:
         ZEBBaseUnknown* id = key->GetIdentityObject(0);
         return id ? ZEBBaseUnknown_var(id) : key;
     }
+    // The address of a key once normalised, asking its object without holding the answer.
+    static const void* identity(const ZEBBaseUnknown_var& key) {
+        if (!key)
+            return nullptr;
+        ZEBBaseUnknown* id = key->GetIdentityObject(0);
+        return id ? id : key.get();
+    }
 
-    void append(const QELSharedHandle<T>& entity) {
-        addPlace(entity.counted(), m_slots.size());
+    const PairList* findList(const ZEBBaseUnknown_var& key1, const ZEBBaseUnknown_var& key2) const {
+        const PairAddress address{identity(key1), identity(key2)};
+        if (address == PairAddress{})
+            return nullptr;
+        const auto* found = m_pairIndex.find(address);
+        return found ? &m_pairs[found->value].list : nullptr;
+    }
+
+    // The number of the pair, made known when it is new.
+    std::uint32_t pairOf(KeyPair&& keys) {
+        const auto [found, added] = m_pairIndex.insert(PairAddress{keys.first.get(), keys.second.get()});
+        if (added) {
+            found->value = static_cast<std::uint32_t>(m_pairs.size());
+            m_pairs.push_back(Pair{std::move(keys), PairList()});
+        }
+        return found->value;
+    }
+
+    typename EntityIndex::Record* append(const QELSharedHandle<T>& entity) {
+        auto* known = addPlace(entity.counted(), m_slots.size());
         m_slots.push_back(entity);
         if (m_gaps)
             rankAppend();
         ++m_live;
+        return known;
     }
 
-    // Drops the entity from its key pair and the entity index; false when the pair does not hold it
-    // (then the entity index keeps it).
-    bool unfile(const QELCountedObject* referent) {
-        const auto filing = m_entities.find(referent);
-        if (filing == m_entities.end())
+    typename EntityIndex::Record* addPlace(const QELCountedObject* referent, std::size_t slot) {
+        const auto [known, added] = m_entities.insert(referent);
+        if (added) {
+            known->value.slot = slot;
+        } else {
+            m_morePlaces[referent].push_back(slot);
+            known->value.more = true;
+        }
+        return known;
+    }
+
+    // Drops the entity from its pair's list; false when the list does not hold it (then the entity
+    // stays filed).
+    bool unfile(typename EntityIndex::Record* known) {
+        if (known->value.pair == NoPair)
             return true;
-        const auto pair = m_keys.find(filing->second.pair);
-        if (pair == m_keys.end() || !pair->second.erase(referent))
+        if (!m_pairs[known->value.pair].list.erase(known->key))
             return false;
-        m_entities.erase(filing);
+        known->value.pair = NoPair;
         return true;
     }
 
-    void addPlace(const QELCountedObject* referent, std::size_t slot) {
-        const auto [places, inserted] = m_places.try_emplace(referent, Places{slot, {}});
-        if (!inserted)
-            places->second.more.push_back(slot);
-    }
-
-    void removeFirstPlace(typename std::unordered_map<const QELCountedObject*, Places>::iterator places) {
-        const std::size_t slot = places->second.first;
-        if (places->second.more.empty()) {
-            m_places.erase(places);
+    void removeFirstPlace(typename EntityIndex::Record* known) {
+        const std::size_t slot = known->value.slot;
+        if (!known->value.more) {
+            m_entities.erase(known);
         } else {
-            places->second.first = places->second.more.front();
-            places->second.more.erase(places->second.more.begin());
+            const auto more = m_morePlaces.find(known->key);
+            known->value.slot = more->second.front();
+            more->second.erase(more->second.begin());
+            if (more->second.empty()) {
+                m_morePlaces.erase(more);
+                known->value.more = false;
+            }
         }
         // Keep the handle alive until the indexes no longer point at it.
         const QELSharedHandle<T> removed = std::move(m_slots[slot]);
-        m_slots[slot] = nullptr;
         if (!m_gaps)
             buildRank(); // counts the slot just emptied as empty already
         else
@@ -347,50 +393,75 @@ private:
         return position;
     }
 
+    // Closes the gaps; every entity's slots are renumbered in order.
     void compact() {
         std::vector<QELSharedHandle<T>> slots;
         slots.reserve(m_live);
-        m_places.clear();
-        for (auto& slot : m_slots) {
-            if (!slot)
-                continue;
-            addPlace(slot.counted(), slots.size());
-            slots.push_back(std::move(slot));
-        }
+        for (auto& slot : m_slots)
+            if (slot)
+                slots.push_back(std::move(slot));
         m_slots.swap(slots);
+        renumber();
         m_rank.clear();
         m_gaps = 0;
+    }
+    // Sets each entity's slots from the registration list, which has no gap.
+    void renumber() {
+        m_morePlaces.clear();
+        bool anyMore = false;
+        for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+            auto* known = m_entities.find(m_slots[slot].counted());
+            if (known->value.more)
+                anyMore = true;
+            else
+                known->value.slot = slot;
+        }
+        if (!anyMore)
+            return;
+        // The entities that hold more than one slot (rare): the first slot met comes first.
+        std::unordered_set<const QELCountedObject*> seen;
+        for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+            auto* known = m_entities.find(m_slots[slot].counted());
+            if (!known->value.more)
+                continue;
+            if (seen.insert(known->key).second)
+                known->value.slot = slot;
+            else
+                m_morePlaces[known->key].push_back(slot);
+        }
     }
 
     void copyFrom(const ZEBTQRegistry& other) {
         m_slots.reserve(other.m_live);
-        for (const auto& slot : other.m_slots) {
-            if (!slot)
-                continue;
-            addPlace(slot.counted(), m_slots.size());
-            m_slots.push_back(QELSharedHandle<T>(slot, 0));
-        }
+        for (const auto& slot : other.m_slots)
+            if (slot)
+                m_slots.push_back(QELSharedHandle<T>(slot, 0));
         m_live = m_slots.size();
-        // The pair lists rebuild their indexes over their own copies.
-        m_keys = other.m_keys;
+        m_pairs.reserve(other.m_pairs.size());
+        for (const Pair& pair : other.m_pairs)
+            m_pairs.push_back(pair);
+        m_pairIndex = other.m_pairIndex;
         m_entities = other.m_entities;
+        renumber();
     }
 
     void swap(ZEBTQRegistry& other) noexcept {
         m_slots.swap(other.m_slots);
         m_rank.swap(other.m_rank);
-        m_places.swap(other.m_places);
-        m_keys.swap(other.m_keys);
         m_entities.swap(other.m_entities);
+        m_morePlaces.swap(other.m_morePlaces);
+        m_pairIndex.swap(other.m_pairIndex);
+        m_pairs.swap(other.m_pairs);
         std::swap(m_live, other.m_live);
         std::swap(m_gaps, other.m_gaps);
     }
 
     std::vector<QELSharedHandle<T>> m_slots; // registration order; null where an entity left
     std::vector<int> m_rank;                 // Fenwick tree over the slots, while there are gaps
-    std::unordered_map<const QELCountedObject*, Places> m_places;
-    std::unordered_map<KeyPair, PairList, KeyHash, KeyEqual> m_keys;
-    std::unordered_map<const QELCountedObject*, Filing> m_entities;
+    EntityIndex m_entities;                  // every registered entity
+    std::unordered_map<const QELCountedObject*, std::vector<std::size_t>> m_morePlaces;
+    PairIndex m_pairIndex;     // every pair ever used, by the addresses of its keys
+    std::vector<Pair> m_pairs; // in the order first used
     std::size_t m_live = 0;
     std::size_t m_gaps = 0;
 };
