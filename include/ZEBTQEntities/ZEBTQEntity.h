@@ -12,9 +12,9 @@
 #include "ZEBTQEntities/ZEBTQFactory.h"
 #include "ZEBTQEntities/ZEBTQLinkList.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class ZEBTQEntity;
 class ZEBTQParameter;
@@ -23,8 +23,10 @@ class ZEBTQWorld;
 class ZEBTQSerializer;
 class ZEBTQDeserializer;
 
-// Every entity read from a tree, by identifier; handed to every Deserialize.
-using ZEBTQIdentifierMap = std::map<std::u16string, QELSharedHandle<ZEBTQEntity>>;
+// Every entity read from a tree, by identifier; handed to every Deserialize. It is hashed: a model
+// holds hundreds of thousands of identifiers and every reference read looks one up. Loading
+// registers the entities in identifier order by sorting the identifiers once.
+using ZEBTQIdentifierMap = std::unordered_map<std::u16string, QELSharedHandle<ZEBTQEntity>>;
 
 // What every entity has: a persistent identifier used by every reference in the serialization
 // tree, an active flag forwarded to the host's loader, the loader itself, a host model object, a

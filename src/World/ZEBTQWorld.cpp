@@ -23,6 +23,7 @@
 #include "ZEBTQEntities/ZEBTQValue.h"
 #include "ZEBTQEntities/ZEBTQVariable.h"
 
+#include <algorithm>
 #include <type_traits>
 
 const QELUUID ZEBTQWorld::ClassID_{"55300D4C-9209-42f6-B898-33199D1A691B"};
@@ -684,7 +685,14 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         Add<ZEBTQValue>(QELSharedHandle<ZEBTQValue>(entity));
         return true;
     };
-    for (const auto& [identifier, entity] : map) {
+    std::vector<const ZEBTQIdentifierMap::value_type*> inOrder;
+    inOrder.reserve(map.size());
+    for (const auto& entry : map)
+        inOrder.push_back(&entry);
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : inOrder) {
+        const QELSharedHandle<ZEBTQEntity>& entity = entry->second;
         if (!entity)
             continue;
         registerAs(entity, m_joints) || registerAs(entity, m_bodies) || registerAs(entity, m_constraints) ||
