@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <list>
-#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // A node of the tree that the model reads itself from. The host derives a concrete reader that
 // builds the whole tree through the protected setters; entities then read it through the public
@@ -98,10 +100,26 @@ private:
     HRESULT GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child, V& value) const;
     template <class V> HRESULT GetTypedAttribute(const std::u16string& name, V& value) const;
 
+    // The children of one name, in order of addition, with the name's read cursor.
+    struct ChildGroup {
+        std::u16string name;
+        ChildList children;
+        mutable ChildList::const_iterator cursor;
+        mutable bool reading = false; // whether the cursor stands on a child
+    };
+    // A node's children and attributes are few and looked up by name: they are kept in vectors, in
+    // order of first addition, and searched in place; a node with many names gets a hash index.
+    using NameIndex = std::unordered_map<std::u16string, std::size_t>;
+    const ChildGroup* FindGroup(const std::u16string& name) const;
+    const ZEBTQSerializationVariable* FindAttribute(const std::u16string& name) const;
+    void SetAttribute(ZEBTQSerializationVariable&& record);
+    void StopReading() const; // drops every cursor of this node
+
     ZEBTQSerializationVariable m_record;
-    std::map<std::u16string, ChildList> m_children;
-    std::map<std::u16string, ZEBTQSerializationVariable> m_attributes;
-    // The position of each name's cursor in that name's list.
-    mutable std::map<std::u16string, ChildList::const_iterator> m_cursors;
+    std::vector<ChildGroup> m_children;
+    std::unique_ptr<NameIndex> m_childIndex;
+    std::vector<ZEBTQSerializationVariable> m_attributes;
+    std::unique_ptr<NameIndex> m_attributeIndex;
     std::u16string m_version;
+    mutable bool m_reading = false; // whether any name has a cursor
 };

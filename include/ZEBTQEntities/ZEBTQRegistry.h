@@ -6,6 +6,7 @@
 #include "System/ZEBStatus.h"
 #include "ZEBTQEntities/ZEBTQHashIndex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -151,6 +152,7 @@ public:
         }
         m_slots.clear();
         m_rank.clear();
+        m_walkValid = false;
         m_entities.clear();
         m_morePlaces.clear();
         m_live = 0;
@@ -337,6 +339,7 @@ private:
         }
         // Keep the handle alive until the indexes no longer point at it.
         const QELSharedHandle<T> removed = std::move(m_slots[slot]);
+        m_walkValid = false;
         if (!m_gaps)
             buildRank(); // counts the slot just emptied as empty already
         else
@@ -377,7 +380,24 @@ private:
     std::size_t slotOf(std::size_t index) const {
         if (!m_gaps)
             return index;
-        // The smallest slot with index + 1 entities up to it.
+        // A walk by index goes on from the place it reached, as long as the next entity is near.
+        if (m_walkValid && index == m_walkIndex + 1) {
+            const std::size_t end = std::min(m_slots.size(), m_walkSlot + 1 + WalkReach);
+            for (std::size_t slot = m_walkSlot + 1; slot < end; ++slot) {
+                if (m_slots[slot]) {
+                    m_walkIndex = index;
+                    m_walkSlot = slot;
+                    return slot;
+                }
+            }
+        }
+        m_walkIndex = index;
+        m_walkSlot = rankFind(index);
+        m_walkValid = true;
+        return m_walkSlot;
+    }
+    // The smallest slot with index + 1 entities up to it.
+    std::size_t rankFind(std::size_t index) const {
         std::size_t position = 0;
         std::size_t remaining = index + 1;
         std::size_t step = 1;
@@ -454,6 +474,7 @@ private:
         m_pairs.swap(other.m_pairs);
         std::swap(m_live, other.m_live);
         std::swap(m_gaps, other.m_gaps);
+        m_walkValid = other.m_walkValid = false;
     }
 
     std::vector<QELSharedHandle<T>> m_slots; // registration order; null where an entity left
@@ -464,4 +485,10 @@ private:
     std::vector<Pair> m_pairs; // in the order first used
     std::size_t m_live = 0;
     std::size_t m_gaps = 0;
+    // Where the last Get by index found its entity while there were gaps, so that a walk by index
+    // costs constant time per step; a walk looks this many slots ahead before asking the rank tree.
+    static constexpr std::size_t WalkReach = 64;
+    mutable std::size_t m_walkIndex = 0;
+    mutable std::size_t m_walkSlot = 0;
+    mutable bool m_walkValid = false;
 };

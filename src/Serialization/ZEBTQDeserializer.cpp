@@ -4,6 +4,7 @@
 #include "Serialization/ZEBTQSerializationRecord.h"
 #include "System/ZEBUnicodeString.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,38 @@ template <class Number> bool numberFromText(const std::u16string& text, const ch
     return true;
 }
 
+// Past this many names, a node's children or attributes get a hash index by name.
+constexpr std::size_t IndexedFrom = 8;
+
+// The position of the name among the records, searched in place while they are few.
+template <class Records, class NameOf>
+const typename Records::value_type*
+findByName(const Records& records,
+           const std::unique_ptr<std::unordered_map<std::u16string, std::size_t>>& index,
+           const std::u16string& name, NameOf nameOf) {
+    if (index) {
+        const auto found = index->find(name);
+        return found == index->end() ? nullptr : &records[found->second];
+    }
+    for (const auto& record : records)
+        if (nameOf(record) == name)
+            return &record;
+    return nullptr;
+}
+
+// Records the last record's name in the index, making the index once the records are many.
+template <class Records, class NameOf>
+void indexLast(const Records& records,
+               std::unique_ptr<std::unordered_map<std::u16string, std::size_t>>& index, NameOf nameOf) {
+    if (index) {
+        index->emplace(nameOf(records.back()), records.size() - 1);
+    } else if (records.size() > IndexedFrom) {
+        index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
+        for (std::size_t i = 0; i < records.size(); ++i)
+            index->emplace(nameOf(records[i]), i);
+    }
+}
+
 } // namespace
 
 ZEBTQDeserializer::ZEBTQDeserializer() : m_version(ZEBTQNewestVersion) {}
@@ -50,13 +83,14 @@ ZEBTQDeserializer::~ZEBTQDeserializer() {
 }
 
 void ZEBTQDeserializer::Clean() {
-    for (auto& [name, children] : m_children) {
-        for (ZEBTQDeserializer* child : children)
+    for (auto& group : m_children) {
+        for (ZEBTQDeserializer* child : group.children)
             delete child;
     }
     m_children.clear();
+    m_childIndex.reset();
     m_attributes.clear();
-    m_cursors.clear();
+    m_attributeIndex.reset();
     m_record.type = ZEBTQSerializationVariable::None;
     m_record.value.word = 0;
 }
@@ -139,13 +173,24 @@ HRESULT ZEBTQDeserializer::GetValue(bool& value) const {
     return GetAttrVal(m_record, value);
 }
 
+const ZEBTQDeserializer::ChildGroup* ZEBTQDeserializer::FindGroup(const std::u16string& name) const {
+    return findByName(m_children, m_childIndex, name,
+                      [](const ChildGroup& group) -> const std::u16string& { return group.name; });
+}
+
+const ZEBTQSerializationVariable* ZEBTQDeserializer::FindAttribute(const std::u16string& name) const {
+    return findByName(
+        m_attributes, m_attributeIndex, name,
+        [](const ZEBTQSerializationVariable& record) -> const std::u16string& { return record.name; });
+}
+
 template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(const std::u16string& name, V& value) const {
-    const auto found = m_attributes.find(name);
-    if (found == m_attributes.end()) {
+    const ZEBTQSerializationVariable* found = FindAttribute(name);
+    if (!found) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    return GetAttrVal(found->second, value);
+    return GetAttrVal(*found, value);
 }
 
 HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, int& value) const {
@@ -166,22 +211,23 @@ HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, bool& value)
 
 HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeserializer*& child) const {
     child = nullptr;
-    const auto found = m_children.find(name);
-    if (found == m_children.end() || found->second.empty())
+    const ChildGroup* group = FindGroup(name);
+    if (!group || group->children.empty())
         return S_OK;
-    const ChildList& children = found->second;
+    const ChildList& children = group->children;
 
     // Each name has at most one cursor. Without one, a cursor starts on the first child; with one,
     // it moves on, and once past the last child it is dropped and the first child is handed out.
     ZEBTQDeserializer* result = nullptr;
-    const auto cursor = m_cursors.find(name);
-    if (cursor == m_cursors.end()) {
-        m_cursors.emplace(name, children.cbegin());
+    if (!group->reading) {
+        group->reading = true;
+        m_reading = true;
+        group->cursor = children.cbegin();
         result = children.front();
-    } else if (++cursor->second != children.cend()) {
-        result = *cursor->second;
+    } else if (++group->cursor != children.cend()) {
+        result = *group->cursor;
     } else {
-        m_cursors.erase(cursor);
+        group->reading = false;
         result = children.front();
     }
 
@@ -222,24 +268,30 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
 }
 
 HRESULT ZEBTQDeserializer::GetElements(ChildList& children) const {
-    for (const auto& [name, list] : m_children)
-        children.insert(children.end(), list.begin(), list.end());
+    // By name, in the names' order; within a name, in order of addition.
+    std::vector<const ChildGroup*> byName;
+    byName.reserve(m_children.size());
+    for (const auto& group : m_children)
+        byName.push_back(&group);
+    std::sort(byName.begin(), byName.end(),
+              [](const ChildGroup* a, const ChildGroup* b) { return a->name < b->name; });
+    for (const ChildGroup* group : byName)
+        children.insert(children.end(), group->children.begin(), group->children.end());
     return S_OK;
 }
 
 HRESULT ZEBTQDeserializer::GetElements(const std::u16string& name, ChildList::const_iterator& begin,
                                        ChildList::const_iterator& end) const {
-    const auto found = m_children.find(name);
-    if (found != m_children.end()) {
-        begin = found->second.cbegin();
-        end = found->second.cend();
+    if (const ChildGroup* group = FindGroup(name)) {
+        begin = group->children.cbegin();
+        end = group->children.cend();
     }
     return S_OK;
 }
 
 bool ZEBTQDeserializer::HasElement(const std::u16string& name) const {
-    const auto found = m_children.find(name);
-    return found != m_children.end() && !found->second.empty();
+    const ChildGroup* group = FindGroup(name);
+    return group && !group->children.empty();
 }
 
 void ZEBTQDeserializer::SetId(const std::u16string& name) {
@@ -269,40 +321,65 @@ void ZEBTQDeserializer::SetValue(bool value) {
 
 // One record per name: a later value replaces the earlier record, type included.
 
+void ZEBTQDeserializer::SetAttribute(ZEBTQSerializationVariable&& record) {
+    if (auto* known = const_cast<ZEBTQSerializationVariable*>(FindAttribute(record.name))) {
+        *known = std::move(record);
+        return;
+    }
+    m_attributes.push_back(std::move(record));
+    indexLast(m_attributes, m_attributeIndex,
+              [](const ZEBTQSerializationVariable& known) -> const std::u16string& { return known.name; });
+}
+
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, const std::u16string& value) {
     ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::String);
     record.value.s = value;
-    m_attributes.insert_or_assign(name, record);
+    SetAttribute(std::move(record));
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, int value) {
     ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::Int);
     record.value.i = value;
-    m_attributes.insert_or_assign(name, record);
+    SetAttribute(std::move(record));
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, double value) {
     ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::Double);
     record.value.d = value;
-    m_attributes.insert_or_assign(name, record);
+    SetAttribute(std::move(record));
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, bool value) {
     ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::Bool);
     record.value.b = value;
-    m_attributes.insert_or_assign(name, record);
+    SetAttribute(std::move(record));
 }
 
 void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer* child) {
     // Any addition restarts every name of this node at its first child.
-    m_cursors.clear();
+    StopReading();
     if (child == nullptr) {
         ZEBTQ_REPORT();
         return;
     }
     std::unique_ptr<ZEBTQDeserializer> owned(child);
-    m_children[name].push_back(owned.get());
+    auto* group = const_cast<ChildGroup*>(FindGroup(name));
+    if (!group) {
+        m_children.push_back(ChildGroup{name, {}, {}, false});
+        indexLast(m_children, m_childIndex,
+                  [](const ChildGroup& known) -> const std::u16string& { return known.name; });
+        group = &m_children.back();
+    }
+    group->children.push_back(owned.get());
     owned.release();
+}
+
+void ZEBTQDeserializer::StopReading() const {
+    if (!m_reading)
+        return;
+    for (const auto& group : m_children)
+        group.reading = false;
+    m_reading = false;
 }
 
 void ZEBTQDeserializer::ResetCursors() const {
@@ -311,10 +388,11 @@ void ZEBTQDeserializer::ResetCursors() const {
     while (!pending.empty()) {
         const ZEBTQDeserializer* node = pending.back();
         pending.pop_back();
-        node->m_cursors.clear();
-        for (const auto& [name, children] : node->m_children)
-            for (const ZEBTQDeserializer* child : children)
+        node->StopReading();
+        for (const auto& group : node->m_children) {
+            for (const ZEBTQDeserializer* child : group.children)
                 if (child)
                     pending.push_back(child);
+        }
     }
 }

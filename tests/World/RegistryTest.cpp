@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zebtq_test;
 
 namespace {
@@ -202,6 +204,135 @@ TEST(Registry, EmptyingAndCopying) {
         EXPECT_EQ(Registry().EmptyRegistry(), S_OK);
     }
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+}
+
+// Walking by index after removals: forwards, backwards and across a run of gaps longer than a walk
+// looks ahead, and again after entities are added at the end.
+TEST(Registry, WalkByIndexAcrossGaps) {
+    Registry r;
+    std::vector<QELSharedHandle<ZEBTQBody>> all;
+    for (int i = 0; i < 1000; ++i) {
+        all.push_back(body());
+        r.Add(all.back());
+    }
+    // Fewer gaps than entities, so that the slots are not compacted.
+    std::vector<const ZEBTQBody*> expected;
+    for (int i = 0; i < 1000; ++i) {
+        const bool inRun = i >= 100 && i < 250; // a run of 150 gaps
+        if (inRun || i % 5 == 0)
+            r.Remove(all[static_cast<std::size_t>(i)]);
+        else
+            expected.push_back(all[static_cast<std::size_t>(i)].get());
+    }
+    ASSERT_EQ(order(r), expected);
+    std::vector<const ZEBTQBody*> backwards;
+    for (int i = r.Count(); i-- > 0;) {
+        QELSharedHandle<ZEBTQBody> b;
+        r.Get(i, b);
+        backwards.push_back(b.get());
+    }
+    EXPECT_EQ(backwards, std::vector<const ZEBTQBody*>(expected.rbegin(), expected.rend()));
+    // Every index asked twice, then every other index.
+    for (int i = 0; i < r.Count(); ++i) {
+        QELSharedHandle<ZEBTQBody> first, again;
+        r.Get(i, first);
+        r.Get(i, again);
+        ASSERT_EQ(first.get(), expected[static_cast<std::size_t>(i)]) << i;
+        ASSERT_EQ(again.get(), expected[static_cast<std::size_t>(i)]) << i;
+    }
+    for (int i = 0; i < r.Count(); i += 2) {
+        QELSharedHandle<ZEBTQBody> found;
+        r.Get(i, found);
+        ASSERT_EQ(found.get(), expected[static_cast<std::size_t>(i)]) << i;
+    }
+    // Half a walk, a removal behind it and one ahead of it, then the walk again from the start.
+    QELSharedHandle<ZEBTQBody> b;
+    for (int i = 0; i < 40; ++i)
+        r.Get(i, b);
+    r.Remove(all[1]);
+    r.Remove(all[998]);
+    expected.erase(std::find(expected.begin(), expected.end(), all[1].get()));
+    expected.erase(std::find(expected.begin(), expected.end(), all[998].get()));
+    auto late = body();
+    r.Add(late);
+    expected.push_back(late.get());
+    EXPECT_EQ(order(r), expected);
+}
+
+// An entity registered plainly and then under keys holds two places; removals, the compaction they
+// cause and copying keep both, in order, with the keys on the entity.
+TEST(Registry, TwoPlacesSurviveCompactionAndCopying) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    ZEBBaseUnknown_var k = makeKey(new Key);
+    auto twice = body(u"Twice");
+    std::vector<QELSharedHandle<ZEBTQBody>> others;
+    r.Add(twice);
+    for (int i = 0; i < 100; ++i) {
+        others.push_back(body());
+        r.Add(others.back());
+    }
+    ASSERT_EQ(r.Add(k, none, twice), S_OK);
+    for (int i = 0; i < 90; ++i) // enough gaps for the slots to be compacted
+        r.Remove(others[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(r.Count(), 12);
+    const auto check = [&](const Registry& registry) {
+        const auto places = order(registry);
+        EXPECT_EQ(places.front(), twice.get());
+        EXPECT_EQ(places.back(), twice.get());
+        ZEBBaseUnknown_var k1, k2;
+        EXPECT_EQ(registry.GetKeys(twice, k1, k2), S_OK);
+        EXPECT_EQ(k1.get(), k.get());
+    };
+    check(r);
+    Registry copy(r);
+    check(copy);
+    // The first removal takes the first place and the keys, the second the other place.
+    EXPECT_EQ(copy.Remove(twice), S_OK);
+    EXPECT_EQ(copy.Count(), 11);
+    EXPECT_EQ(order(copy).back(), twice.get());
+    ZEBBaseUnknown_var k1, k2;
+    EXPECT_EQ(copy.GetKeys(twice, k1, k2), S_FALSE);
+    EXPECT_EQ(copy.Remove(twice), S_OK);
+    EXPECT_EQ(copy.Remove(twice), S_FALSE);
+    EXPECT_EQ(copy.Count(), 10);
+    check(r);
+}
+
+// One pair filing many entities keeps them in filing order through removals at its front, middle
+// and end, and a pair emptied stays known.
+TEST(Registry, PairListKeepsFilingOrder) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    ZEBBaseUnknown_var k = makeKey(new Key);
+    std::vector<QELSharedHandle<ZEBTQBody>> filed;
+    for (int i = 0; i < 20; ++i) {
+        filed.push_back(body());
+        ASSERT_EQ(r.Add(k, none, filed.back()), S_OK);
+    }
+    const auto underKey = [&] {
+        QELSharedVector<ZEBTQBody> entities;
+        EXPECT_EQ(r.Get(k, none, entities), S_OK);
+        std::vector<const ZEBTQBody*> out;
+        for (const auto& entity : entities)
+            out.push_back(entity.get());
+        return out;
+    };
+    std::vector<const ZEBTQBody*> expected;
+    for (const auto& entity : filed)
+        expected.push_back(entity.get());
+    for (const int i : {0, 10, 19, 1}) {
+        r.Remove(filed[static_cast<std::size_t>(i)]);
+        expected.erase(std::find(expected.begin(), expected.end(), filed[static_cast<std::size_t>(i)].get()));
+        ASSERT_EQ(underKey(), expected) << "after removing " << i;
+    }
+    QELSharedHandle<ZEBTQBody> first;
+    EXPECT_EQ(r.Get(k, none, first), S_OK);
+    EXPECT_EQ(first.get(), filed[2].get());
+    r.EmptyRegistry();
+    EXPECT_TRUE(underKey().empty());
+    EXPECT_EQ(r.Get(k, none, first), S_FALSE);
+    EXPECT_EQ(filed[5]->getRefCount(), 1);
 }
 
 } // namespace
