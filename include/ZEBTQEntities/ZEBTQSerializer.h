@@ -1,7 +1,7 @@
 // The writer node of the serialization tree.
 #pragma once
 
-#include "System/ZEBUnicodeString.h"
+#include "System/ZEBStatus.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
 #include "ZEBTQEntities/ZEBTQSerializationVariable.h"
 
@@ -80,7 +80,6 @@ private:
                             ZEBTQSerializationVariable::Type type, const ZEBTQSerializationVariant& value);
 
     ZEBTQSerializationVariable m_record;
-    ZEBUnicodeString m_text;
     std::vector<ZEBTQSerializer*> m_children;
     std::vector<ZEBTQSerializationVariable> m_attributes;
     std::u16string m_version;
