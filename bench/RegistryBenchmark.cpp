@@ -1,5 +1,10 @@
 // Registers, looks up and removes n bodies, filed under keys of their own, for n = 10^4, 10^5 and
-// 10^6, and reports the cost of each step per body: it must not grow with n.
+// 10^6, and reports the cost of each step per body (the median of the iterations): it must not grow
+// with n. Run each size in a process of its own (--benchmark_filter=/10000/ ...) for steady figures.
+//
+// "touch_ns" is what merely copying each body's handle costs in the removal order, with no registry
+// at all: once the bodies no longer fit in the caches, every operation that takes a body's handle
+// pays about that much, so it shows how much of any growth is the memory's and not the registry's.
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
 #include <benchmark/benchmark.h>
@@ -40,48 +45,60 @@ template <class F> double nanosecondsPerBody(std::size_t n, F&& step) {
     return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(n);
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void RegistryPerBody(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     Model model(n);
-    double add = 0, lookup = 0, walk = 0, remove = 0;
+    std::vector<double> add, lookup, walk, remove, touch;
     for (auto _ : state) {
         ZEBTQRegistry<ZEBTQBody> registry;
         ZEBBaseUnknown_var none;
-        add = nanosecondsPerBody(n, [&] {
+        add.push_back(nanosecondsPerBody(n, [&] {
             for (std::size_t i = 0; i < n; ++i)
                 registry.Add(model.keys[i], none, model.bodies[i]);
-        });
-        lookup = nanosecondsPerBody(n, [&] {
+        }));
+        lookup.push_back(nanosecondsPerBody(n, [&] {
             QELSharedHandle<ZEBTQBody> found;
             for (std::size_t i = 0; i < n; ++i)
                 registry.Get(model.keys[i], none, found);
             benchmark::DoNotOptimize(found);
-        });
+        }));
         // Removing half in random order, walking what is left by index, then emptying the rest.
-        remove = nanosecondsPerBody(n / 2, [&] {
+        double removed = nanosecondsPerBody(n / 2, [&] {
             for (std::size_t i = 0; i < n / 2; ++i)
                 registry.Remove(model.bodies[model.removalOrder[i]]);
         });
-        walk = nanosecondsPerBody(static_cast<std::size_t>(registry.Count()), [&] {
+        walk.push_back(nanosecondsPerBody(static_cast<std::size_t>(registry.Count()), [&] {
             QELSharedHandle<ZEBTQBody> found;
             for (int i = 0; i < registry.Count(); ++i)
                 registry.Get(i, found);
             benchmark::DoNotOptimize(found);
-        });
-        remove += nanosecondsPerBody(n - n / 2, [&] { registry.EmptyRegistry(); });
-        remove /= 2;
+        }));
+        removed += nanosecondsPerBody(n - n / 2, [&] { registry.EmptyRegistry(); });
+        remove.push_back(removed / 2);
+        touch.push_back(nanosecondsPerBody(n, [&] {
+            for (std::size_t i = 0; i < n; ++i) {
+                QELSharedHandle<ZEBTQBody> handle = model.bodies[model.removalOrder[i]];
+                benchmark::DoNotOptimize(handle);
+            }
+        }));
     }
-    state.counters["add_ns"] = add;
-    state.counters["lookup_ns"] = lookup;
-    state.counters["walk_ns"] = walk;
-    state.counters["remove_ns"] = remove;
+    state.counters["add_ns"] = median(add);
+    state.counters["lookup_ns"] = median(lookup);
+    state.counters["walk_ns"] = median(walk);
+    state.counters["remove_ns"] = median(remove);
+    state.counters["touch_ns"] = median(touch);
 }
 
 BENCHMARK(RegistryPerBody)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
