@@ -2,6 +2,11 @@
 // 10^6, and reports the cost of each step per body (the median of the iterations): it must not grow
 // with n. Run each size in a process of its own (--benchmark_filter=/10000/ ...) for steady figures.
 //
+// Each size runs twice. With a second argument of 0 the caches are left as the previous step left
+// them, so at 10^4 the bodies and the registry sit in the caches from one step to the next. With 1,
+// every step starts with cold caches, as it would in a host that does other work between calls on
+// its model: the steps then differ only by what grows with n.
+//
 // "touch_ns" is what merely copying each body's handle costs in the removal order, with no registry
 // at all: once the bodies no longer fit in the caches, every operation that takes a body's handle
 // pays about that much, so it shows how much of any growth is the memory's and not the registry's.
@@ -38,7 +43,19 @@ struct Model {
     }
 };
 
+// Writing a buffer larger than the last-level cache pushes out whatever the caches held.
+void evictCaches() {
+    static std::vector<char> buffer(256u << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+bool coldCaches = false;
+
 template <class F> double nanosecondsPerBody(std::size_t n, F&& step) {
+    if (coldCaches)
+        evictCaches();
     const auto start = std::chrono::steady_clock::now();
     step();
     const auto end = std::chrono::steady_clock::now();
@@ -52,6 +69,7 @@ double median(std::vector<double> values) {
 
 void RegistryPerBody(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
+    coldCaches = state.range(1) != 0;
     Model model(n);
     std::vector<double> add, lookup, walk, remove, touch;
     for (auto _ : state) {
@@ -95,9 +113,8 @@ void RegistryPerBody(benchmark::State& state) {
 }
 
 BENCHMARK(RegistryPerBody)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"n", "cold"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
