@@ -77,6 +77,13 @@ public:
 
     std::size_t size() const { return m_size; }
 
+    // Visits every record, in the order of the table (no order of the keys).
+    template <class Visit> void forEach(Visit&& visit) const {
+        for (const Record& record : m_records)
+            if (!(record.key == Key{}))
+                visit(record);
+    }
+
     void clear() {
         m_records.clear();
         m_records.shrink_to_fit();

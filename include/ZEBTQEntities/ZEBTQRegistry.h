@@ -7,6 +7,7 @@
 #include "ZEBTQEntities/ZEBTQHashIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -143,15 +144,26 @@ public:
 
     // Removes every entity, in registration order. Every key pair ever used stays known, empty.
     HRESULT EmptyRegistry() {
-        for (auto& slot : m_slots) {
-            if (!slot)
+        // Which slot unfiles which pair, read from the entity index in one pass over its table, so
+        // that the walk in registration order asks no index.
+        std::vector<std::uint32_t> pairAt;
+        if (!m_pairs.empty()) {
+            pairAt.assign(m_slots.size(), NoPair);
+            m_entities.forEach([&](const typename EntityIndex::Record& known) {
+                if (known.value.pair != NoPair)
+                    pairAt[known.value.slot] = known.value.pair;
+            });
+        }
+        for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+            if (!m_slots[slot])
                 continue;
-            const QELSharedHandle<T> removed = std::move(slot);
-            if (auto* known = m_entities.find(removed.counted()))
-                unfile(known);
+            const QELSharedHandle<T> removed = std::move(m_slots[slot]);
+            if (!pairAt.empty() && pairAt[slot] != NoPair)
+                m_pairs[pairAt[slot]].list.erase(removed.counted());
         }
         m_slots.clear();
         m_rank.clear();
+        m_occupied.clear();
         m_walkValid = false;
         m_entities.clear();
         m_morePlaces.clear();
@@ -343,39 +355,59 @@ private:
         if (!m_gaps)
             buildRank(); // counts the slot just emptied as empty already
         else
-            rankAdd(slot, -1);
+            rankRemove(slot);
         ++m_gaps;
         --m_live;
         if (m_gaps > 32 && m_gaps > m_live)
             compact();
     }
 
-    // A Fenwick tree over the slots counts the entities before a place, so that the n-th entity is
-    // found in logarithmic time while there are gaps.
+    // While there are gaps, one bit per slot tells which slots hold an entity, and a Fenwick tree
+    // over blocks of 64 slots counts the entities before each block: the n-th entity is found in
+    // logarithmic time, and a removal changes one word and a tree small enough to stay in the cache.
+    static constexpr std::size_t BlockSlots = 64;
+    static std::uint64_t slotBit(std::size_t slot) { return std::uint64_t(1) << (slot % BlockSlots); }
+
     void buildRank() {
-        m_rank.assign(m_slots.size() + 1, 0);
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            m_rank[i + 1] += m_slots[i] ? 1 : 0;
-            const std::size_t parent = (i + 1) + ((i + 1) & (~(i + 1) + 1));
-            if (parent <= m_slots.size())
-                m_rank[parent] += m_rank[i + 1];
+        const std::size_t blocks = (m_slots.size() + BlockSlots - 1) / BlockSlots;
+        m_occupied.assign(blocks, 0);
+        for (std::size_t slot = 0; slot < m_slots.size(); ++slot)
+            if (m_slots[slot])
+                m_occupied[slot / BlockSlots] |= slotBit(slot);
+        m_rank.assign(blocks + 1, 0);
+        for (std::size_t node = 1; node <= blocks; ++node) {
+            m_rank[node] += std::popcount(m_occupied[node - 1]);
+            const std::size_t parent = node + (node & (~node + 1));
+            if (parent <= blocks)
+                m_rank[parent] += m_rank[node];
         }
     }
-    void rankAdd(std::size_t slot, int delta) {
-        for (std::size_t i = slot + 1; i < m_rank.size(); i += i & (~i + 1))
-            m_rank[i] += delta;
+    void rankAdd(std::size_t block, int delta) {
+        for (std::size_t node = block + 1; node < m_rank.size(); node += node & (~node + 1))
+            m_rank[node] += delta;
     }
-    int rankPrefix(std::size_t count) const {
+    int rankPrefix(std::size_t blocks) const {
         int sum = 0;
-        for (std::size_t i = count; i > 0; i -= i & (~i + 1))
-            sum += m_rank[i];
+        for (std::size_t node = blocks; node > 0; node -= node & (~node + 1))
+            sum += m_rank[node];
         return sum;
     }
-    // Extends the tree by the last slot (an entity) in logarithmic time.
+    void rankRemove(std::size_t slot) {
+        m_occupied[slot / BlockSlots] &= ~slotBit(slot);
+        rankAdd(slot / BlockSlots, -1);
+    }
+    // Counts the last slot, an entity, extending the tree by a block where it starts one.
     void rankAppend() {
-        const std::size_t node = m_rank.size();
-        const std::size_t low = node & (~node + 1);
-        m_rank.push_back(1 + rankPrefix(node - 1) - rankPrefix(node - low));
+        const std::size_t slot = m_slots.size() - 1;
+        const std::size_t block = slot / BlockSlots;
+        if (block == m_occupied.size()) {
+            m_occupied.push_back(0);
+            const std::size_t node = m_rank.size();
+            const std::size_t low = node & (~node + 1);
+            m_rank.push_back(rankPrefix(node - 1) - rankPrefix(node - low));
+        }
+        m_occupied[block] |= slotBit(slot);
+        rankAdd(block, 1);
     }
     std::size_t slotOf(std::size_t index) const {
         if (!m_gaps)
@@ -396,21 +428,24 @@ private:
         m_walkValid = true;
         return m_walkSlot;
     }
-    // The smallest slot with index + 1 entities up to it.
+    // The smallest slot with index + 1 entities up to it: the block from the tree, then the slot
+    // from the block's bits.
     std::size_t rankFind(std::size_t index) const {
-        std::size_t position = 0;
+        std::size_t block = 0;
         std::size_t remaining = index + 1;
         std::size_t step = 1;
         while (step * 2 < m_rank.size())
             step *= 2;
         for (; step; step /= 2) {
-            if (position + step < m_rank.size() &&
-                static_cast<std::size_t>(m_rank[position + step]) < remaining) {
-                position += step;
-                remaining -= static_cast<std::size_t>(m_rank[position]);
+            if (block + step < m_rank.size() && static_cast<std::size_t>(m_rank[block + step]) < remaining) {
+                block += step;
+                remaining -= static_cast<std::size_t>(m_rank[block]);
             }
         }
-        return position;
+        std::uint64_t bits = m_occupied[block];
+        while (--remaining)
+            bits &= bits - 1;
+        return block * BlockSlots + static_cast<std::size_t>(std::countr_zero(bits));
     }
 
     // Closes the gaps; every entity's slots are renumbered in order.
@@ -423,6 +458,7 @@ private:
         m_slots.swap(slots);
         renumber();
         m_rank.clear();
+        m_occupied.clear();
         m_gaps = 0;
     }
     // Sets each entity's slots from the registration list, which has no gap.
@@ -468,6 +504,7 @@ private:
     void swap(ZEBTQRegistry& other) noexcept {
         m_slots.swap(other.m_slots);
         m_rank.swap(other.m_rank);
+        m_occupied.swap(other.m_occupied);
         m_entities.swap(other.m_entities);
         m_morePlaces.swap(other.m_morePlaces);
         m_pairIndex.swap(other.m_pairIndex);
@@ -478,7 +515,8 @@ private:
     }
 
     std::vector<QELSharedHandle<T>> m_slots; // registration order; null where an entity left
-    std::vector<int> m_rank;                 // Fenwick tree over the slots, while there are gaps
+    std::vector<std::uint64_t> m_occupied;   // a bit per slot that holds an entity, while there are gaps
+    std::vector<int> m_rank;                 // Fenwick tree over blocks of slots, while there are gaps
     EntityIndex m_entities;                  // every registered entity
     std::unordered_map<const QELCountedObject*, std::vector<std::size_t>> m_morePlaces;
     PairIndex m_pairIndex;     // every pair ever used, by the addresses of its keys

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 using namespace zebtq_test;
 
@@ -333,6 +334,59 @@ TEST(Registry, PairListKeepsFilingOrder) {
     EXPECT_TRUE(underKey().empty());
     EXPECT_EQ(r.Get(k, none, first), S_FALSE);
     EXPECT_EQ(filed[5]->getRefCount(), 1);
+}
+
+// A long random mix of plain and keyed additions, removals and lookups by index, checked step by
+// step against a plain list with the same rules.
+TEST(Registry, RandomOperationsMatchAPlainList) {
+    Registry r;
+    ZEBBaseUnknown_var none;
+    std::vector<ZEBBaseUnknown_var> keys;
+    for (int i = 0; i < 4; ++i)
+        keys.push_back(makeKey(new Key));
+    std::vector<QELSharedHandle<ZEBTQBody>> pool;
+    for (int i = 0; i < 300; ++i)
+        pool.push_back(body());
+    std::vector<const ZEBTQBody*> list;  // the registration list
+    std::vector<const ZEBTQBody*> filed; // the entities filed under keys
+    const auto has = [](const std::vector<const ZEBTQBody*>& v, const ZEBTQBody* b) {
+        return std::find(v.begin(), v.end(), b) != v.end();
+    };
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const auto& entity = pool[random() % pool.size()];
+        const unsigned what = random() % 10;
+        if (what < 3) {
+            const HRESULT expected = has(list, entity.get()) ? S_FALSE : S_OK;
+            ASSERT_EQ(r.Add(entity), expected) << step;
+            if (expected == S_OK)
+                list.push_back(entity.get());
+        } else if (what < 5) {
+            const HRESULT expected = has(filed, entity.get()) ? S_FALSE : S_OK;
+            ASSERT_EQ(r.Add(keys[random() % keys.size()], none, entity), expected) << step;
+            if (expected == S_OK) {
+                list.push_back(entity.get());
+                filed.push_back(entity.get());
+            }
+        } else if (what < 9) {
+            const auto place = std::find(list.begin(), list.end(), entity.get());
+            ASSERT_EQ(r.Remove(entity), place == list.end() ? S_FALSE : S_OK) << step;
+            if (place != list.end()) {
+                list.erase(place);
+                filed.erase(std::remove(filed.begin(), filed.end(), entity.get()), filed.end());
+            }
+        } else if (!list.empty()) {
+            const std::size_t index = random() % list.size();
+            QELSharedHandle<ZEBTQBody> found;
+            ASSERT_EQ(r.Get(static_cast<int>(index), found), S_OK);
+            ASSERT_EQ(found.get(), list[index]) << step;
+        }
+        ASSERT_EQ(r.Count(), static_cast<int>(list.size())) << step;
+        if (step % 500 == 0) {
+            ASSERT_EQ(order(r), list) << step;
+        }
+    }
+    EXPECT_EQ(order(r), list);
 }
 
 } // namespace
