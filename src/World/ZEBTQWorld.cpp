@@ -631,7 +631,10 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     std::vector<QELSharedHandle<ZEBTQEntity>> created;
     try {
 
-        // Pass 1: every entity made from its element name and recorded by identifier.
+        // Pass 1: every entity made from its element name and recorded by identifier. The map is
+        // filled once the count is known, in document order (a repeated identifier keeps the last
+        // entity), so that it never rehashes.
+        std::vector<std::pair<std::u16string, QELSharedHandle<ZEBTQEntity>>> identified;
         forEachChild(
             world, [&](const ZEBTQDeserializer*, const ZEBTQDeserializer* child, const std::u16string& name) {
                 QELSharedHandle<ZEBTQEntity> entity;
@@ -643,7 +646,7 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
                     ZEBTQ_REPORT();
                     return;
                 }
-                map[identifier] = entity;
+                identified.emplace_back(std::move(identifier), entity);
                 if (!basicWorld) {
                     ZEBTQ_REPORT();
                     return;
@@ -652,6 +655,10 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
                 if (!basicWorld->hasLogicalChild(logical))
                     basicWorld->addLogicalChild(logical);
             });
+        map.reserve(identified.size());
+        for (auto& [identifier, entity] : identified)
+            map[std::move(identifier)] = std::move(entity);
+        identified.clear();
 
         // Pass 2: each entity reads its own element from its plural element and resolves its references.
         forEachChild(world, [&](const ZEBTQDeserializer* element, const ZEBTQDeserializer* child,
