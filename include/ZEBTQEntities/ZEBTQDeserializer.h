@@ -20,6 +20,7 @@
 // GetElement (name, child) hands out the children of one name one after another: X1, X2, X3, then
 // X1 (dropping the name's cursor), X1 again (a new cursor), X2, ... Adding a child to a node restarts
 // every name of that node at its first child. Each child handed out gets this node's version.
+// The range that GetElements (name, begin, end) hands out holds until a child is added to the node.
 class ZEBTQ_API ZEBTQDeserializer {
 public:
     using ChildList = std::list<ZEBTQDeserializer*>;
