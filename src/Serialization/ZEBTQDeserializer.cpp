@@ -45,7 +45,7 @@ template <class Number> bool numberFromText(const std::u16string& text, const ch
 // Past this many names, a node's children or attributes get a hash index by name.
 constexpr std::size_t IndexedFrom = 8;
 
-// The position of the name among the records, searched in place while they are few.
+// The record of that name, searched in place while the records are few.
 template <class Records, class NameOf>
 const typename Records::value_type*
 findByName(const Records& records,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
@@ -386,6 +387,55 @@ TEST(DeserializerElements, GetElementsAppendsNamesInOrderThenOrderOfAddition) {
     ZEBTQDeserializer::ChildList list{&sentinel};
     EXPECT_EQ(root.GetElements(list), S_OK);
     EXPECT_EQ(list, (ZEBTQDeserializer::ChildList{&sentinel, x1, y1, y2, lower}));
+}
+
+// A node with a few names and one with many (which the node indexes) answer alike: attributes with
+// replacement, cursors per name, listings in name order.
+TEST(DeserializerElements, ManyNamesBehaveAsFew) {
+    for (const int names : {3, 40}) {
+        SCOPED_TRACE(names);
+        MemoryReader root;
+        std::vector<std::u16string> named;
+        for (int i = 0; i < names; ++i)
+            named.push_back(u"n" + std::u16string(1, static_cast<char16_t>(u'A' + (i * 7) % names)));
+        std::vector<std::pair<std::u16string, MemoryReader*>> added; // two children per name, interleaved
+        for (int round = 0; round < 2; ++round)
+            for (const auto& name : named)
+                added.emplace_back(name, root.addChild(name));
+        for (int i = 0; i < names; ++i)
+            root.addAttribute(named[static_cast<std::size_t>(i)], i);
+        root.addAttribute(named[1], u"replaced");
+
+        std::u16string text;
+        EXPECT_EQ(root.GetAttribute(named[1], text), S_OK);
+        EXPECT_EQ(text, u"replaced");
+        int value = -1;
+        EXPECT_EQ(root.GetAttribute(named.back(), value), S_OK);
+        EXPECT_EQ(value, names - 1);
+
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            ZEBTQDeserializer* first = nullptr;
+            ZEBTQDeserializer* second = nullptr;
+            ZEBTQDeserializer* again = nullptr;
+            root.GetElement(named[i], first);
+            root.GetElement(named[i], second);
+            root.GetElement(named[i], again);
+            EXPECT_EQ(first, added[i].second);
+            EXPECT_EQ(second, added[i + named.size()].second);
+            EXPECT_EQ(again, first) << "past the last child the first comes back";
+        }
+
+        std::vector<std::pair<std::u16string, MemoryReader*>> expected = added;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ZEBTQDeserializer::ChildList all;
+        root.GetElements(all);
+        ZEBTQDeserializer::ChildList wanted;
+        for (const auto& [name, child] : expected)
+            wanted.push_back(child);
+        EXPECT_EQ(all, wanted);
+        EXPECT_FALSE(root.HasElement(u"absent"));
+    }
 }
 
 TEST(DeserializerElements, GetElementsByName) {
