@@ -6,6 +6,7 @@
 #include "ZEBTQEntities/ZEBTQSerializationVariable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -89,7 +90,9 @@ protected:
 private:
     friend class ZEBTQWorld;
     // Forgets the read cursors of this node and of every node below it, so that a tree can be read
-    // again from its first children.
+    // again from its first children. It takes constant time: the node starts a new reading, which
+    // each node handed out or listed below it joins when it is reached, and a cursor holds only
+    // within the reading that set it.
     void ResetCursors() const;
 
     void Clean();
@@ -106,7 +109,8 @@ private:
         std::u16string name;
         ChildList children;
         mutable ChildList::const_iterator cursor;
-        mutable bool reading = false; // whether the cursor stands on a child
+        mutable bool reading = false;        // whether the cursor stands on a child
+        mutable std::uint64_t readingOf = 0; // the node's reading when the cursor was set
     };
     // A node's children and attributes are few and looked up by name: they are kept in vectors, in
     // order of first addition, and searched in place; a node with many names gets a hash index.
@@ -115,6 +119,7 @@ private:
     const ZEBTQSerializationVariable* FindAttribute(const std::u16string& name) const;
     void SetAttribute(ZEBTQSerializationVariable&& record);
     void StopReading() const; // drops every cursor of this node
+    void Reached(const ZEBTQDeserializer* child) const;
 
     ZEBTQSerializationVariable m_record;
     std::vector<ChildGroup> m_children;
@@ -122,5 +127,6 @@ private:
     std::vector<ZEBTQSerializationVariable> m_attributes;
     std::unique_ptr<NameIndex> m_attributeIndex;
     std::u16string m_version;
-    mutable bool m_reading = false; // whether any name has a cursor
+    mutable bool m_anyCursor = false;    // whether any name may have a cursor
+    mutable std::uint64_t m_reading = 0; // the reading this node takes part in
 };

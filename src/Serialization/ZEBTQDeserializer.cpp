@@ -5,6 +5,7 @@
 #include "System/ZEBUnicodeString.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -219,9 +220,10 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
     // Each name has at most one cursor. Without one, a cursor starts on the first child; with one,
     // it moves on, and once past the last child it is dropped and the first child is handed out.
     ZEBTQDeserializer* result = nullptr;
-    if (!group->reading) {
+    if (!group->reading || group->readingOf != m_reading) {
         group->reading = true;
-        m_reading = true;
+        group->readingOf = m_reading;
+        m_anyCursor = true;
         group->cursor = children.cbegin();
         result = children.front();
     } else if (++group->cursor != children.cend()) {
@@ -232,6 +234,7 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
     }
 
     result->m_version = m_version;
+    Reached(result);
     child = result;
     return S_OK;
 }
@@ -275,14 +278,19 @@ HRESULT ZEBTQDeserializer::GetElements(ChildList& children) const {
         byName.push_back(&group);
     std::sort(byName.begin(), byName.end(),
               [](const ChildGroup* a, const ChildGroup* b) { return a->name < b->name; });
-    for (const ChildGroup* group : byName)
+    for (const ChildGroup* group : byName) {
+        for (const ZEBTQDeserializer* child : group->children)
+            Reached(child);
         children.insert(children.end(), group->children.begin(), group->children.end());
+    }
     return S_OK;
 }
 
 HRESULT ZEBTQDeserializer::GetElements(const std::u16string& name, ChildList::const_iterator& begin,
                                        ChildList::const_iterator& end) const {
     if (const ChildGroup* group = FindGroup(name)) {
+        for (const ZEBTQDeserializer* child : group->children)
+            Reached(child);
         begin = group->children.cbegin();
         end = group->children.cend();
     }
@@ -375,24 +383,19 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
 }
 
 void ZEBTQDeserializer::StopReading() const {
-    if (!m_reading)
+    if (!m_anyCursor)
         return;
     for (const auto& group : m_children)
         group.reading = false;
-    m_reading = false;
+    m_anyCursor = false;
+}
+
+void ZEBTQDeserializer::Reached(const ZEBTQDeserializer* child) const {
+    child->m_reading = m_reading;
 }
 
 void ZEBTQDeserializer::ResetCursors() const {
-    // Iterative, so that a deep tree cannot exhaust the stack.
-    std::vector<const ZEBTQDeserializer*> pending{this};
-    while (!pending.empty()) {
-        const ZEBTQDeserializer* node = pending.back();
-        pending.pop_back();
-        node->StopReading();
-        for (const auto& group : node->m_children) {
-            for (const ZEBTQDeserializer* child : group.children)
-                if (child)
-                    pending.push_back(child);
-        }
-    }
+    // Each reset starts a reading that no node has taken part in yet.
+    static std::atomic<std::uint64_t> readings{0};
+    m_reading = ++readings;
 }
