@@ -24,6 +24,7 @@
 #include "ZEBTQEntities/ZEBTQVariable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 const QELUUID ZEBTQWorld::ClassID_{"55300D4C-9209-42f6-B898-33199D1A691B"};
@@ -567,6 +568,27 @@ template <class Visit> void forEachChild(const ZEBTQDeserializer* world, Visit v
     }
 }
 
+// An identifier map entry, sorted by identifier. The first eight code units are packed into two
+// words that compare as the text does, so that most comparisons read no string.
+struct IdentifierInOrder {
+    std::uint64_t head[2] = {0, 0};
+    const ZEBTQIdentifierMap::value_type* entry;
+
+    explicit IdentifierInOrder(const ZEBTQIdentifierMap::value_type& identified) : entry(&identified) {
+        const std::u16string& text = identified.first;
+        for (std::size_t i = 0; i < 8 && i < text.size(); ++i)
+            head[i / 4] |= static_cast<std::uint64_t>(text[i]) << (16 * (3 - i % 4));
+    }
+    // Shorter texts pad with zeros, so equal heads may still differ: then the texts decide.
+    bool operator<(const IdentifierInOrder& other) const {
+        if (head[0] != other.head[0])
+            return head[0] < other.head[0];
+        if (head[1] != other.head[1])
+            return head[1] < other.head[1];
+        return entry->first < other.entry->first;
+    }
+};
+
 template <class T> bool registerAs(const QELSharedHandle<ZEBTQEntity>& entity, ZEBTQRegistry<T>& registry) {
     if (!entity->isDerivedFrom(T::ClassInfo_))
         return false;
@@ -692,14 +714,13 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         Add<ZEBTQValue>(QELSharedHandle<ZEBTQValue>(entity));
         return true;
     };
-    std::vector<const ZEBTQIdentifierMap::value_type*> inOrder;
+    std::vector<IdentifierInOrder> inOrder;
     inOrder.reserve(map.size());
     for (const auto& entry : map)
-        inOrder.push_back(&entry);
-    std::sort(inOrder.begin(), inOrder.end(),
-              [](const auto* a, const auto* b) { return a->first < b->first; });
-    for (const auto* entry : inOrder) {
-        const QELSharedHandle<ZEBTQEntity>& entity = entry->second;
+        inOrder.push_back(IdentifierInOrder(entry));
+    std::sort(inOrder.begin(), inOrder.end());
+    for (const IdentifierInOrder& inPlace : inOrder) {
+        const QELSharedHandle<ZEBTQEntity>& entity = inPlace.entry->second;
         if (!entity)
             continue;
         registerAs(entity, m_joints) || registerAs(entity, m_bodies) || registerAs(entity, m_constraints) ||

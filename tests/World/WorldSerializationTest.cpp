@@ -228,6 +228,18 @@ TEST(WorldLoad, EdgeCases) {
          },
          {u"Tenth", u"Second", u"Third"},
          true /* no Position and friends */},
+        {"identifier order by code units: long shared heads, prefixes, code units above ASCII",
+         [](Document& d) {
+             MemoryReader* b = d.plural(u"Bodies");
+             Document::entity(b, u"Body", u"abcdefgh2", u"Two");
+             Document::entity(b, u"Body", u"ab\u00e9", u"Accent");
+             Document::entity(b, u"Body", u"abcdefgh10", u"Ten");
+             Document::entity(b, u"Body", u"abce", u"Later");
+             Document::entity(b, u"Body", u"abcdefgh", u"Eight");
+             Document::entity(b, u"Body", u"abcd", u"Short");
+         },
+         {u"Short", u"Eight", u"Ten", u"Two", u"Later", u"Accent"},
+         true},
         {"an unknown element name",
          [](Document& d) {
              MemoryReader* b = d.plural(u"Bodies");
