@@ -739,13 +739,7 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
             return {};
         ZEBTQDeserializer* reference = nullptr;
         globals->GetElement(name, reference);
-        std::u16string identifier;
-        if (!reference || FAILED(reference->GetAttribute(u"id", identifier))) {
-            ZEBTQ_REPORT();
-            return {};
-        }
-        const auto found = map.find(identifier);
-        return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second;
+        return ZEBTQResolveReference(reference, map);
     };
     // A global of the wrong kind throws, with the globals before it set and the loaded entities
     // registered.
