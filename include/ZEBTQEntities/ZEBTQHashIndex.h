@@ -13,7 +13,8 @@
 //
 // Key is a small, trivially copyable value whose default value (Key{}) marks a free place and is
 // never stored; Hash gives 64 bits that are mixed again here, so a plain address will do. Record
-// pointers stay valid until the next insert or erase.
+// pointers stay valid until the next insert or erase. A failed allocation (in reserve or insert)
+// leaves the index as it was; an insert after reserve(size() + 1) allocates nothing.
 template <class Key, class Value, class Hash> class ZEBTQHashIndex {
 public:
     struct Record {
@@ -34,10 +35,19 @@ public:
     }
     const Record* find(const Key& key) const { return const_cast<ZEBTQHashIndex*>(this)->find(key); }
 
+    // Makes room for `count` records in all.
+    void reserve(std::size_t count) {
+        if (count * 2 <= m_records.size())
+            return;
+        std::size_t capacity = m_records.empty() ? 16 : m_records.size();
+        while (count * 2 > capacity)
+            capacity *= 2;
+        rebuild(capacity);
+    }
+
     // The record of the key, and true when it was added with a default value.
     std::pair<Record*, bool> insert(const Key& key) {
-        if ((m_size + 1) * 2 > m_records.size())
-            grow();
+        reserve(m_size + 1);
         for (std::size_t place = home(key);; place = next(place)) {
             Record& record = m_records[place];
             if (record.key == key)
@@ -68,13 +78,6 @@ public:
         --m_size;
     }
 
-    bool erase(const Key& key) {
-        Record* record = find(key);
-        if (record)
-            erase(record);
-        return record != nullptr;
-    }
-
     std::size_t size() const { return m_size; }
 
     // Visits every record, in the order of the table (no order of the keys).
@@ -84,11 +87,17 @@ public:
                 visit(record);
     }
 
-    void clear() {
-        m_records.clear();
-        m_records.shrink_to_fit();
+    // Empties the index. The table stays for what comes next unless it is much larger than what it
+    // held, so that clearing costs about what the index held.
+    void clear() noexcept {
+        if (m_records.size() <= 16 * m_size + 64) {
+            for (Record& record : m_records)
+                record = Record{};
+        } else {
+            std::vector<Record>().swap(m_records);
+            m_shift = 64;
+        }
         m_size = 0;
-        m_shift = 64;
     }
 
     void swap(ZEBTQHashIndex& other) noexcept {
@@ -105,15 +114,16 @@ private:
     }
     std::size_t next(std::size_t place) const { return (place + 1) & (m_records.size() - 1); }
 
-    void grow() {
-        std::vector<Record> old;
-        old.swap(m_records);
-        const std::size_t capacity = old.empty() ? 16 : old.size() * 2;
-        m_records.resize(capacity);
-        m_shift = 64;
+    // Moves the records into a table of `capacity` places (a power of two), built aside so that a
+    // failed allocation changes nothing.
+    void rebuild(std::size_t capacity) {
+        std::vector<Record> larger(capacity);
+        unsigned shift = 64;
         for (std::size_t size = capacity; size > 1; size /= 2)
-            --m_shift;
-        for (Record& record : old) {
+            --shift;
+        larger.swap(m_records);
+        m_shift = shift;
+        for (Record& record : larger) {
             if (record.key == Key{})
                 continue;
             std::size_t place = home(record.key);
@@ -126,4 +136,11 @@ private:
     std::vector<Record> m_records;
     std::size_t m_size = 0;
     unsigned m_shift = 64; // 64 - log2(capacity)
+};
+
+// The hash of an object's address, for indexes keyed by the objects they hold.
+struct ZEBTQAddressHash {
+    std::uint64_t operator()(const void* address) const {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+    }
 };

@@ -6,6 +6,7 @@
 #include "System/ZEBStatus.h"
 #include "ZEBTQEntities/ZEBTQClassMacros.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
+#include "ZEBTQEntities/ZEBTQHashIndex.h"
 
 #include <cstdint>
 #include <vector>
@@ -86,10 +87,6 @@ private:
         QELSharedHandle<T> At(SinceWhen when, std::size_t index) const;
 
     private:
-        struct Slot {
-            const QELCountedObject* referent;
-            std::size_t place;
-        };
         // The place of the referent in m_sinceSubscription, or the size of that list when it is
         // not there.
         std::size_t Find(const QELCountedObject* referent) const noexcept;
@@ -97,7 +94,7 @@ private:
         std::vector<QELSharedHandle<T>> m_sinceSubscription;
         std::vector<std::uint64_t> m_periods;
         std::vector<T*> m_sinceReset;
-        std::vector<Slot> m_index;
+        ZEBTQHashIndex<const QELCountedObject*, std::size_t, ZEBTQAddressHash> m_index; // referent -> place
         std::uint64_t m_period = 0;
         std::size_t m_next = 0;
     };

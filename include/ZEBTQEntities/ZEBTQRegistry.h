@@ -182,12 +182,7 @@ private:
         std::uint32_t pair = NoPair;
         bool more = false;
     };
-    struct AddressHash {
-        std::uint64_t operator()(const QELCountedObject* referent) const {
-            return reinterpret_cast<std::uintptr_t>(referent);
-        }
-    };
-    using EntityIndex = ZEBTQHashIndex<const QELCountedObject*, Standing, AddressHash>;
+    using EntityIndex = ZEBTQHashIndex<const QELCountedObject*, Standing, ZEBTQAddressHash>;
 
     // A normalised pair is found by the addresses of its keys, without asking the key objects again.
     struct PairAddress {

@@ -119,32 +119,6 @@ template <class T> void subscribeKind(ZEBTQObserver& observer, const ZEBTQWorld&
 
 namespace {
 
-// The slot of `index` that holds `referent`, or the free slot where it belongs. The table is a
-// power of two in size and never full.
-template <class Slots> std::size_t probe(const Slots& index, const QELCountedObject* referent) {
-    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(referent));
-    bits ^= bits >> 33;
-    bits *= 0xff51afd7ed558ccdULL;
-    bits ^= bits >> 33;
-    const std::size_t mask = index.size() - 1;
-    std::size_t slot = static_cast<std::size_t>(bits) & mask;
-    while (index[slot].referent && index[slot].referent != referent)
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
-// Makes room for `count` referents at most half filling the table: a table twice the size, the
-// referents moved over. The new table is built aside, so a failed allocation changes nothing.
-template <class Slots> void reserveIndex(Slots& index, std::size_t count) {
-    if (2 * count <= index.size())
-        return;
-    Slots larger(std::max<std::size_t>(32, 2 * index.size()));
-    for (const auto& slot : index)
-        if (slot.referent)
-            larger[probe(larger, slot.referent)] = slot;
-    index.swap(larger);
-}
-
 // Room for one more element, growing geometrically.
 template <class Vector> void reserveOneMore(Vector& vector) {
     if (vector.size() == vector.capacity())
@@ -155,10 +129,8 @@ template <class Vector> void reserveOneMore(Vector& vector) {
 
 template <class T>
 std::size_t ZEBTQObserver::Record<T>::Find(const QELCountedObject* referent) const noexcept {
-    if (m_index.empty())
-        return m_sinceSubscription.size();
-    const Slot& slot = m_index[probe(m_index, referent)];
-    return slot.referent ? slot.place : m_sinceSubscription.size();
+    const auto* found = m_index.find(referent);
+    return found ? found->value : m_sinceSubscription.size();
 }
 
 template <class T> void ZEBTQObserver::Record<T>::Add(const QELSharedHandle<T>& entity) {
@@ -176,14 +148,14 @@ template <class T> void ZEBTQObserver::Record<T>::Add(const QELSharedHandle<T>& 
         return;
     }
     // New to both views. Every allocation comes before the first change.
-    reserveIndex(m_index, count + 1);
+    m_index.reserve(count + 1);
     reserveOneMore(m_sinceSubscription);
     reserveOneMore(m_periods);
     reserveOneMore(m_sinceReset);
     m_sinceSubscription.push_back(entity);
     m_periods.push_back(m_period);
     m_sinceReset.push_back(entity.get());
-    m_index[probe(m_index, referent)] = Slot{referent, count};
+    m_index.insert(referent).first->value = count;
     m_next = count + 1;
 }
 
@@ -193,16 +165,10 @@ template <class T> void ZEBTQObserver::Record<T>::Reset() noexcept {
 }
 
 template <class T> void ZEBTQObserver::Record<T>::Clear() noexcept {
-    const std::size_t count = m_sinceSubscription.size();
     m_sinceReset.clear();
     m_periods.clear();
     m_sinceSubscription.clear();
-    // The table keeps the size of the largest record since it was last let go. One much larger
-    // than what it held is let go rather than wiped, so that clearing costs what the record held.
-    if (m_index.size() <= 16 * count + 64)
-        std::fill(m_index.begin(), m_index.end(), Slot{nullptr, 0});
-    else
-        std::vector<Slot>().swap(m_index);
+    m_index.clear();
     m_period = 0;
     m_next = 0;
 }
