@@ -96,3 +96,20 @@ HRESULT CreateExpression(ZEBHXFactory* equations, const QELSharedHandle<ZEBTQEnt
     }
     return S_OK;
 }
+
+HRESULT ZEBTQEntitiesServices::GetConstantValue(const QELSharedHandle<ZEBTQValue>& value, double& number) {
+    return ::GetConstantValue(value, number);
+}
+
+HRESULT ZEBTQEntitiesServices::CreateConstant(double number, const QELSharedHandle<ZEBTQEntity>& owner,
+                                              ZEBTQPhysicalQuantity::Enum quantity,
+                                              QELSharedHandle<ZEBTQValue>& out) {
+    return ::CreateConstant(number, owner, quantity, out);
+}
+
+HRESULT ZEBTQEntitiesServices::CreateExpression(ZEBHXFactory* equations,
+                                                const QELSharedHandle<ZEBTQEntity>& owner,
+                                                ZEBTQPhysicalQuantity::Enum quantity,
+                                                QELSharedHandle<ZEBTQValue>& out) {
+    return ::CreateExpression(equations, owner, quantity, out);
+}

@@ -57,7 +57,7 @@ TEST(GetConstantValue, OnlyAConstantGivesItsNumber) {
     for (const Case& c : cases) {
         ReportCapture reports;
         double number = 99.0;
-        EXPECT_EQ(GetConstantValue(c.value, number), c.status) << c.what;
+        EXPECT_EQ(ZEBTQEntitiesServices::GetConstantValue(c.value, number), c.status) << c.what;
         EXPECT_EQ(number, c.number) << c.what;
         EXPECT_EQ(reports.count(), c.status == S_OK ? 0 : 1) << c.what;
     }
@@ -69,14 +69,14 @@ TEST(CreateConstant, OutsideAWorldItBelongsToNone) {
     Owners f;
     ReportCapture reports;
     ValueHandle out = f.marker;
-    ASSERT_EQ(CreateConstant(2.0, f.outside, ZEBTQPhysicalQuantity::Force, out), S_OK);
+    ASSERT_EQ(ZEBTQEntitiesServices::CreateConstant(2.0, f.outside, ZEBTQPhysicalQuantity::Force, out), S_OK);
     EXPECT_EQ(reports.count(), 0);
     ASSERT_TRUE(out);
     EXPECT_TRUE(out->isInstanceOf(ZEBTQConstant::ClassInfo()));
     EXPECT_EQ(out->getEntityName(0), u"Constant");
     EXPECT_EQ(quantityOf(out), 14);
     double number = 0.0;
-    EXPECT_EQ(GetConstantValue(out, number), S_OK);
+    EXPECT_EQ(ZEBTQEntitiesServices::GetConstantValue(out, number), S_OK);
     EXPECT_EQ(number, 2.0);
     EXPECT_FALSE(inWorld(out));
     EXPECT_EQ(f.world->Count<ZEBTQValue>(), 0);
@@ -86,8 +86,10 @@ TEST(CreateConstant, InAWorldEachCallRegistersANewConstant) {
     Owners f;
     ReportCapture reports;
     ValueHandle first, second;
-    ASSERT_EQ(CreateConstant(1.0, f.inside, ZEBTQPhysicalQuantity::Length, first), S_OK);
-    ASSERT_EQ(CreateConstant(1.0, f.inside, ZEBTQPhysicalQuantity::Length, second), S_OK);
+    ASSERT_EQ(ZEBTQEntitiesServices::CreateConstant(1.0, f.inside, ZEBTQPhysicalQuantity::Length, first),
+              S_OK);
+    ASSERT_EQ(ZEBTQEntitiesServices::CreateConstant(1.0, f.inside, ZEBTQPhysicalQuantity::Length, second),
+              S_OK);
     EXPECT_EQ(reports.count(), 0);
     EXPECT_NE(first, second);
     ASSERT_EQ(f.world->Count<ZEBTQValue>(), 2);
@@ -119,7 +121,7 @@ TEST(CreateConstant, RefusedCallsGiveNothing) {
     for (const Case& c : cases) {
         ReportCapture reports;
         ValueHandle out = f.marker;
-        EXPECT_EQ(CreateConstant(3.0, c.owner, c.quantity, out), E_FAIL) << c.what;
+        EXPECT_EQ(ZEBTQEntitiesServices::CreateConstant(3.0, c.owner, c.quantity, out), E_FAIL) << c.what;
         EXPECT_FALSE(out) << c.what;
         EXPECT_GT(reports.count(), 0) << c.what;
     }
@@ -134,7 +136,9 @@ TEST(CreateExpression, OutsideAWorldItHasNoVariable) {
     ZEBHXEquation* equation = equations.CreateEquation("f = 3 * time");
     ReportCapture reports;
     ValueHandle out = f.marker;
-    ASSERT_EQ(CreateExpression(&equations, f.outside, ZEBTQPhysicalQuantity::Force, out), S_OK);
+    ASSERT_EQ(
+        ZEBTQEntitiesServices::CreateExpression(&equations, f.outside, ZEBTQPhysicalQuantity::Force, out),
+        S_OK);
     EXPECT_EQ(reports.count(), 0);
     ASSERT_TRUE(out->isInstanceOf(ZEBTQExpression::ClassInfo()));
     const QELSharedHandle<ZEBTQExpression> expression(out);
@@ -155,7 +159,9 @@ TEST(CreateExpression, InAWorldItIsRegisteredAndLinkedToTheGlobalTime) {
     ZEBHXEquation* equation = equations.CreateEquation("v = time");
     ReportCapture reports;
     ValueHandle out;
-    ASSERT_EQ(CreateExpression(&equations, f.inside, ZEBTQPhysicalQuantity::Length, out), S_OK);
+    ASSERT_EQ(
+        ZEBTQEntitiesServices::CreateExpression(&equations, f.inside, ZEBTQPhysicalQuantity::Length, out),
+        S_OK);
     EXPECT_EQ(reports.count(), 0);
     const QELSharedHandle<ZEBTQExpression> expression(out);
     EXPECT_EQ(variablesOf(*expression), std::vector<QELSharedHandle<ZEBTQVariable>>{f.time()});
@@ -195,7 +201,8 @@ TEST(CreateExpression, RefusedCallsGiveNothing) {
     for (const Case& c : cases) {
         ReportCapture reports;
         ValueHandle out = f.marker;
-        EXPECT_EQ(CreateExpression(c.equations, c.owner, c.quantity, out), E_FAIL) << c.what;
+        EXPECT_EQ(ZEBTQEntitiesServices::CreateExpression(c.equations, c.owner, c.quantity, out), E_FAIL)
+            << c.what;
         EXPECT_FALSE(out) << c.what;
         EXPECT_GT(reports.count(), 0) << c.what;
     }
@@ -211,7 +218,9 @@ TEST(CreateExpression, WithoutAGlobalTimeTheOutputKeepsTheExpression) {
     equations.CreateEquation("w = 1");
     ReportCapture reports;
     ValueHandle out;
-    EXPECT_EQ(CreateExpression(&equations, f.inside, ZEBTQPhysicalQuantity::Force, out), E_FAIL);
+    EXPECT_EQ(
+        ZEBTQEntitiesServices::CreateExpression(&equations, f.inside, ZEBTQPhysicalQuantity::Force, out),
+        E_FAIL);
     EXPECT_GT(reports.count(), 0);
     ASSERT_TRUE(out);
     EXPECT_EQ(QELSharedHandle<ZEBTQExpression>(out)->GetLinkedVariableCount(), 0);
@@ -229,13 +238,16 @@ TEST(ValueCreators, AnOwnerInABasicWorldWithoutAWorldGetsTheValueAndAFailure) {
 
     ReportCapture reports;
     ValueHandle constant, expression;
-    EXPECT_EQ(CreateConstant(4.0, owner, ZEBTQPhysicalQuantity::Mass, constant), E_FAIL);
-    EXPECT_EQ(CreateExpression(&equations, owner, ZEBTQPhysicalQuantity::Mass, expression), E_FAIL);
+    EXPECT_EQ(ZEBTQEntitiesServices::CreateConstant(4.0, owner, ZEBTQPhysicalQuantity::Mass, constant),
+              E_FAIL);
+    EXPECT_EQ(
+        ZEBTQEntitiesServices::CreateExpression(&equations, owner, ZEBTQPhysicalQuantity::Mass, expression),
+        E_FAIL);
     EXPECT_GT(reports.count(), 0);
     ASSERT_TRUE(constant);
     ASSERT_TRUE(expression);
     double number = 0.0;
-    GetConstantValue(constant, number);
+    ZEBTQEntitiesServices::GetConstantValue(constant, number);
     EXPECT_EQ(number, 4.0);
     EXPECT_EQ(quantityOf(expression), ZEBTQPhysicalQuantity::Mass);
     EXPECT_FALSE(inWorld(constant)) << "registered nowhere";

@@ -1,5 +1,6 @@
 #include "MathPrinting.h"
 
+#include "Testing/QELTestBody3D.h"
 #include "WorldModel/QELBasicBody3D.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,43 @@ TEST(BasicBody3D, PlacementRoundTrip) {
     EXPECT_EQ(body->SetPosition(Placed), S_OK);
     EXPECT_EQ(body->GetPosition(placement), S_OK);
     EXPECT_EQ(placement, Placed);
-    EXPECT_EQ(body->getSetPositionCallCount(), 1);
 }
 
 TEST(BasicBody3D, SetPositionAnswersTheResultItWasGiven) {
-    auto body = QELBasicBody3D::create(u"B");
-    body->setSetPositionResult(E_FAIL);
-    EXPECT_EQ(body->SetPosition(Placed), E_FAIL);
+    auto body = QELTestBody3D::create(u"B");
+    // Reached as the library reaches a world-model body: through the base class.
+    QELBasicBody3D& basic = *body;
+    EXPECT_EQ(basic.SetPosition(Placed), S_OK);
     ZEBMathTransformation placement;
     body->GetPosition(placement);
-    EXPECT_TRUE(placement.IsIdentity()); // a failure stores nothing
+    EXPECT_EQ(placement, Placed);
+    EXPECT_EQ(body->getSetPositionCallCount(), 1);
+
+    body->setSetPositionResult(E_FAIL);
+    EXPECT_EQ(basic.SetPosition(ZEBMathTransformation()), E_FAIL);
+    body->GetPosition(placement);
+    EXPECT_EQ(placement, Placed); // a failure stores nothing
     // A success other than S_OK stores.
     body->setSetPositionResult(S_FALSE);
-    EXPECT_EQ(body->SetPosition(Placed), S_FALSE);
+    EXPECT_EQ(basic.SetPosition(ZEBMathTransformation()), S_FALSE);
     body->GetPosition(placement);
-    EXPECT_EQ(placement, Placed);
-    EXPECT_EQ(body->getSetPositionCallCount(), 2);
+    EXPECT_TRUE(placement.IsIdentity());
+    EXPECT_EQ(body->getSetPositionCallCount(), 3);
+}
+
+TEST(BasicBody3D, TheTestBodyIsABasicBodyToTheObjectModel) {
+    const auto liveBefore = QELDynamicObject::liveObjectCount();
+    {
+        auto body = QELTestBody3D::create(u"Steered");
+        EXPECT_EQ(body->getEntityName(), u"Steered");
+        EXPECT_STREQ(body->getClassName(), "QELBasicBody3D");
+        EXPECT_TRUE(body->isInstanceOf(QELBasicBody3D::ClassInfo_));
+        auto parent = QELBasicBody3D::create(u"Parent");
+        EXPECT_TRUE(parent->addBody(body));
+        EXPECT_EQ(parent->getBodies(), (std::vector<QELSharedHandle<QELBasicBody3D>>{body}));
+        EXPECT_EQ(QELDynamicObject::liveObjectCount(), liveBefore + 2);
+    }
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), liveBefore);
 }
 
 TEST(BasicBody3D, FloatingFlagAndClassInformation) {

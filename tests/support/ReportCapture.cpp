@@ -1,6 +1,6 @@
 #include "support/ReportCapture.h"
 
-#include "System/ZEBSystem.h"
+#include "Testing/ZEBSystemTesting.h"
 
 namespace zebtq_test {
 

@@ -2,7 +2,7 @@
 // is logged as an abnormal end, which the report capture records.
 #include "support/ReportCapture.h"
 
-#include "System/ZEBSystem.h"
+#include "Testing/ZEBSystemTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "System/ZEBSystem.h"
 
+#include "ZEBSystemDiagnostics.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
 #include <random>
-#include <utility>
 
 HRESULT ZEBGetEnv(const char* name, const char** value) {
     const char* found = name ? std::getenv(name) : nullptr;
@@ -42,47 +43,29 @@ void ZEBUuid::UUID_to_chaine(ZEBUnicodeString& text, int) const {
     text = buffer;
 }
 
-namespace {
-struct DiagnosticsState {
-    int developmentStage = 0;
-    ZEBFatalErrorHandler fatalHandler;
-    ZEBAbendHandler abendHandler;
-};
-DiagnosticsState& diagnostics() {
-    static DiagnosticsState state;
+ZEBSystemDiagnostics& ZEBProcessDiagnostics() {
+    static ZEBSystemDiagnostics state;
     return state;
 }
-} // namespace
 
 int ZEBDevelopmentStage(int) {
-    return diagnostics().developmentStage;
-}
-void ZEBSetDevelopmentStage(int stage) {
-    diagnostics().developmentStage = stage;
-}
-
-ZEBFatalErrorHandler ZEBSetFatalErrorHandler(ZEBFatalErrorHandler handler) {
-    return std::exchange(diagnostics().fatalHandler, std::move(handler));
-}
-
-ZEBAbendHandler ZEBSetAbendHandler(ZEBAbendHandler handler) {
-    return std::exchange(diagnostics().abendHandler, std::move(handler));
+    return ZEBProcessDiagnostics().developmentStage;
 }
 
 void ZEBFatalError(const ZEBUnicodeString& message, const char*, const char*, const char*, const char* file,
                    int line) {
-    ZEBFatalErrorRecord record{message.ConvertToChar(), file ? file : "", line};
-    if (diagnostics().fatalHandler) {
-        diagnostics().fatalHandler(record);
+    const std::string text = message.ConvertToChar();
+    if (const auto& handler = ZEBProcessDiagnostics().fatalError) {
+        handler(text, file, line);
         return;
     }
-    std::fprintf(stderr, "Fatal error: %s\n", record.message.c_str());
+    std::fprintf(stderr, "Fatal error: %s\n", text.c_str());
 }
 
 void ZEBSysLogAbend(const ZEBUnicodeString& message) {
     const std::string text = message.ConvertToChar();
-    if (diagnostics().abendHandler) {
-        diagnostics().abendHandler(text);
+    if (const auto& handler = ZEBProcessDiagnostics().abend) {
+        handler(text);
         return;
     }
     std::fprintf(stderr, "Abend: %s\n", text.c_str());

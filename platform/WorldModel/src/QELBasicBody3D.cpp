@@ -14,10 +14,8 @@ HRESULT QELBasicBody3D::GetPosition(ZEBMathTransformation& placement) const {
 }
 
 HRESULT QELBasicBody3D::SetPosition(const ZEBMathTransformation& placement) {
-    ++m_setPositionCalls;
-    if (SUCCEEDED(m_setPositionResult))
-        m_placement = placement;
-    return m_setPositionResult;
+    m_placement = placement;
+    return S_OK;
 }
 
 bool QELBasicBody3D::addBody(const QELSharedHandle<QELBasicBody3D>& child) {

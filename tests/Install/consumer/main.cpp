@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+static_assert(__cplusplus >= 202002L, "the package asks for C++20");
+
 namespace {
 class Writer : public ZEBTQSerializer {
 public:

@@ -6,7 +6,6 @@
 #include "System/ZEBStatus.h"
 #include "System/ZEBUnicodeString.h"
 
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,20 +35,8 @@ ZEB_PLATFORM_API void ZEBFatalError(const ZEBUnicodeString& message, const char*
 // An abnormal-end entry of the system log: handed to the installed handler, or written to standard
 // error without one.
 ZEB_PLATFORM_API void ZEBSysLogAbend(const ZEBUnicodeString& message);
-
-// Steering for tests and hosts.
-struct ZEBFatalErrorRecord {
-    std::string message; // UTF-8
-    std::string file;    // empty when no file was given
-    int line = 0;
-};
-using ZEBFatalErrorHandler = std::function<void(const ZEBFatalErrorRecord&)>;
-using ZEBAbendHandler = std::function<void(const std::string& message)>;
-// Each returns the handler it replaces; an empty handler restores the default.
-ZEB_PLATFORM_API ZEBFatalErrorHandler ZEBSetFatalErrorHandler(ZEBFatalErrorHandler handler);
-ZEB_PLATFORM_API ZEBAbendHandler ZEBSetAbendHandler(ZEBAbendHandler handler);
-// Sets what ZEBDevelopmentStage answers (0 after start-up).
-ZEB_PLATFORM_API void ZEBSetDevelopmentStage(int stage);
+// Tests set the development stage and install the handlers through the Testing component
+// (Testing/ZEBSystemTesting.h); the stage is 0 and no handler is installed otherwise.
 
 // A captured call stack: frame 0 is the caller of GetTrace.
 class ZEB_PLATFORM_API ZEBBasicStackTrace {

@@ -16,7 +16,8 @@
 // become a child of itself or of one of its descendants, so no reference cycle can form. Being
 // logical children, child bodies have path names below their parent (getEntityName with mode 1).
 //
-// For tests the body can be told what SetPosition answers, and it counts the calls.
+// SetPosition is virtual: tests put a body in that answers what they choose and counts the calls
+// (QELTestBody3D of the Testing component).
 class ZEB_PLATFORM_API QELBasicBody3D : public QELBasicEntity3D {
     QEL_DECLARE_PLATFORM_CLASS(QELBasicBody3D)
 public:
@@ -25,12 +26,8 @@ public:
 
     // A copy of the placement; always S_OK.
     HRESULT GetPosition(ZEBMathTransformation& placement) const;
-    // Counts the call, then answers the result set by setSetPositionResult (S_OK by default). A
-    // successful result (>= 0) stores `placement`; a failure stores nothing.
-    HRESULT SetPosition(const ZEBMathTransformation& placement);
-    void setSetPositionResult(HRESULT result) { m_setPositionResult = result; }
-    // The number of SetPosition calls so far, failed ones included.
-    int getSetPositionCallCount() const { return m_setPositionCalls; }
+    // Stores `placement`; S_OK.
+    virtual HRESULT SetPosition(const ZEBMathTransformation& placement);
 
     // Adds `child` at the end of the logical children (QELBasicEntity::addLogicalChild): false and
     // nothing done for a null child, this body, one of its ancestors or a child already here.
@@ -40,14 +37,9 @@ public:
 
 protected:
     QELBasicBody3D() = default;
-    // A copy has the source's name, floating flag, placement and SetPosition result; no parent,
-    // no children and no calls counted.
-    QELBasicBody3D(const QELBasicBody3D& other)
-        : QELBasicEntity3D(other), m_placement(other.m_placement),
-          m_setPositionResult(other.m_setPositionResult) {}
+    // A copy has the source's name, floating flag and placement; no parent and no children.
+    QELBasicBody3D(const QELBasicBody3D& other) : QELBasicEntity3D(other), m_placement(other.m_placement) {}
 
 private:
     ZEBMathTransformation m_placement;
-    HRESULT m_setPositionResult = S_OK;
-    int m_setPositionCalls = 0;
 };
