@@ -1,10 +1,8 @@
 // A value holding one number.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQConstantLoader.h"
 #include "ZEBTQEntities/ZEBTQValue.h"
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQConstantLoader : public virtual ZEBITQValueLoader {};
 
 // Written as "Constant" with a double-valued "Value".
 class ZEBTQ_API ZEBTQConstant : public ZEBTQValue {

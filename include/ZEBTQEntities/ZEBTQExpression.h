@@ -2,15 +2,13 @@
 #pragma once
 
 #include "ObjectModel/QELSharedHandle.h"
+#include "ZEBTQEntities/ZEBITQExpressionLoader.h"
 #include "ZEBTQEntities/ZEBTQValue.h"
 
 #include <map>
 
 class ZEBHXEquation;
 class ZEBTQVariable;
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQExpressionLoader : public virtual ZEBITQValueLoader {};
 
 // An expression holds an equation, the model variables the equation uses (in link order, without
 // duplicates) and a mapping between integer indices that the library only keeps for the host

@@ -1,13 +1,11 @@
 // The base of every geometry of the model.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQGeometryLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 class ZEBTQBody;
 class ZEBTQConstraint;
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQGeometryLoader : public virtual ZEBITQEntityLoader {};
 
 // A geometry is model data: the concrete kinds add their shape parameters. The base keeps the
 // carrying body and the constraints that refer to the geometry; each side of these links is set

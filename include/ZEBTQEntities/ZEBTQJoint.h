@@ -1,15 +1,13 @@
 // The base of every joint of the model.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQJointLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 #include <vector>
 
 class ZEBTQBody;
 class ZEBTQConstraint;
-
-// Implemented by the host: the solver side of a joint.
-class ZEBTQ_API ZEBITQJointLoader : public virtual ZEBITQEntityLoader {};
 
 // A joint links an ordered list of bodies, each with an orientation, and an ordered list of the
 // constraints that define it. Each side of a link is set separately. Orphaning asks every

@@ -1,13 +1,11 @@
 // The base of the value entities: named quantities that other entities refer to.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQValueLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQEnumerations.h"
 
 #include <functional>
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQValueLoader : public virtual ZEBITQEntityLoader {};
 
 // A value carries a physical quantity (0, "NoPhysicalQuantity", means none is set; once set it can
 // be changed but not cleared). Its element holds the entity part, then "PhysicalQuantity" when a
