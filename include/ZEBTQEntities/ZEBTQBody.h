@@ -39,8 +39,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQBodyLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQBodyLoader)
 
     // Placement ---------------------------------------------------------------------------------
     // The world-model body's placement when one is bound, else the stored one.

@@ -12,8 +12,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQValue::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQConstantLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQConstantLoader)
     virtual HRESULT SetValue(double value);
     virtual HRESULT GetValue(double& value) const;
 

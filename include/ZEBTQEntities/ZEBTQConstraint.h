@@ -16,8 +16,7 @@ class ZEBTQVariable;
 class ZEBTQ_API ZEBTQConstraint : public ZEBTQEntity {
     ZEBTQ_DECLARE_CLASS(ZEBTQConstraint, ZEBTQEntity)
 public:
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQConstraintLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQConstraintLoader)
     // Stores the joint as given (null clears it); the joint is not told.
     virtual HRESULT SetJoint(const QELSharedHandle<ZEBTQJoint>& joint);
     // E_FAIL and null without a joint.

@@ -45,8 +45,7 @@ public:
     // mapping that linking built is kept (reported). E_FAIL when the equation was not read.
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQValue::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQExpressionLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQExpressionLoader)
     // Null is refused (reported, E_FAIL). A previous equation is replaced, not released.
     virtual HRESULT SetValue(ZEBHXEquation* equation);
     // E_FAIL and null, without a report, when there is no equation.

@@ -20,8 +20,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQGeometryLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQGeometryLoader)
     // Null: reported, E_FAIL. Replaces the body; the previous body is not told.
     virtual HRESULT SetBody(const QELSharedHandle<ZEBTQBody>& body);
     // E_FAIL and null when there is no body.

@@ -15,8 +15,7 @@ class ZEBTQConstraint;
 class ZEBTQ_API ZEBTQJoint : public ZEBTQEntity {
     ZEBTQ_DECLARE_CLASS(ZEBTQJoint, ZEBTQEntity)
 public:
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQJointLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQJointLoader)
 
     // Null: reported, E_FAIL. Already there: S_FALSE.
     HRESULT AddConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint);

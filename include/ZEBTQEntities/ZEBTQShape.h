@@ -16,8 +16,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQShapeLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQShapeLoader)
     // Null: reported, E_FAIL. Already linked: S_FALSE. The body is not told.
     virtual HRESULT LinkToBody(const QELSharedHandle<ZEBTQBody>& body);
     virtual HRESULT GetLinkedBody(int index, QELSharedHandle<ZEBTQBody>& body) const;

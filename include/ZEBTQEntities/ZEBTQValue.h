@@ -16,9 +16,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    // The entity's loader as a value loader (null when it is none, or there is no loader).
-    virtual HRESULT GetLoader(ZEBITQValueLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQValueLoader)
     // Refuses 0 (reported, E_FAIL); any other number is stored.
     virtual HRESULT SetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum quantity);
     // E_FAIL and 0 when no quantity is set.

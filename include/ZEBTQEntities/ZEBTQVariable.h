@@ -23,8 +23,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQVariableLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQVariableLoader)
     // Null: reported, E_FAIL. Already linked: S_FALSE. The constraint is not told.
     virtual HRESULT LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint);
     virtual HRESULT GetLinkedConstraint(int index, QELSharedHandle<ZEBTQConstraint>& constraint) const;
