@@ -1,20 +1,7 @@
 #include "ZEBTQEntities/ZEBTQObserver.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "ZEBTQEntities/ZEBTQActuator.h"
-#include "ZEBTQEntities/ZEBTQAttribute.h"
-#include "ZEBTQEntities/ZEBTQBody.h"
-#include "ZEBTQEntities/ZEBTQConnector.h"
-#include "ZEBTQEntities/ZEBTQConstraint.h"
-#include "ZEBTQEntities/ZEBTQGeometry.h"
-#include "ZEBTQEntities/ZEBTQInteraction.h"
-#include "ZEBTQEntities/ZEBTQJoint.h"
-#include "ZEBTQEntities/ZEBTQMaterial.h"
-#include "ZEBTQEntities/ZEBTQSensor.h"
-#include "ZEBTQEntities/ZEBTQShape.h"
-#include "ZEBTQEntities/ZEBTQSupport.h"
-#include "ZEBTQEntities/ZEBTQValue.h"
-#include "ZEBTQEntities/ZEBTQVariable.h"
+#include "World/ZEBTQWorldKinds.h"
 #include "ZEBTQEntities/ZEBTQWorld.h"
 
 #include <algorithm>
@@ -228,21 +215,7 @@ HRESULT ZEBTQObserver::Subscribe(const QELSharedHandle<ZEBTQWorld>& world) {
         return E_FAIL;
     }
     m_world = target;
-    // The registry order of the kinds.
-    subscribeKind<ZEBTQActuator>(*this, *target);
-    subscribeKind<ZEBTQBody>(*this, *target);
-    subscribeKind<ZEBTQConnector>(*this, *target);
-    subscribeKind<ZEBTQConstraint>(*this, *target);
-    subscribeKind<ZEBTQGeometry>(*this, *target);
-    subscribeKind<ZEBTQInteraction>(*this, *target);
-    subscribeKind<ZEBTQJoint>(*this, *target);
-    subscribeKind<ZEBTQMaterial>(*this, *target);
-    subscribeKind<ZEBTQSensor>(*this, *target);
-    subscribeKind<ZEBTQValue>(*this, *target);
-    subscribeKind<ZEBTQVariable>(*this, *target);
-    subscribeKind<ZEBTQShape>(*this, *target);
-    subscribeKind<ZEBTQAttribute>(*this, *target);
-    subscribeKind<ZEBTQSupport>(*this, *target);
+    ZEBTQWorldKinds::forEach([&]<class T>(ZEBTQKindTag<T>) { subscribeKind<T>(*this, *target); });
     return S_OK;
 }
 
@@ -336,17 +309,5 @@ HRESULT ZEBTQObserver::GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>
 }
 
 // The fourteen kinds that can be subscribed one by one.
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQActuator>(QELSharedHandle<ZEBTQActuator>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQAttribute>(QELSharedHandle<ZEBTQAttribute>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQBody>(QELSharedHandle<ZEBTQBody>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQConnector>(QELSharedHandle<ZEBTQConnector>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQConstraint>(QELSharedHandle<ZEBTQConstraint>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQGeometry>(QELSharedHandle<ZEBTQGeometry>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQInteraction>(QELSharedHandle<ZEBTQInteraction>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQJoint>(QELSharedHandle<ZEBTQJoint>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQMaterial>(QELSharedHandle<ZEBTQMaterial>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQSensor>(QELSharedHandle<ZEBTQSensor>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQShape>(QELSharedHandle<ZEBTQShape>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQSupport>(QELSharedHandle<ZEBTQSupport>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQValue>(QELSharedHandle<ZEBTQValue>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQVariable>(QELSharedHandle<ZEBTQVariable>);
+#define ZEBTQ_OBSERVER_SUBSCRIBE(T) template HRESULT ZEBTQObserver::Subscribe<T>(QELSharedHandle<T>);
+ZEBTQ_FOR_EACH_WORLD_KIND(ZEBTQ_OBSERVER_SUBSCRIBE)

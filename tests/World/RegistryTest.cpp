@@ -2,6 +2,7 @@
 #include "support/TestKinds.h"
 
 #include "ZEBTQEntities/ZEBTQEntities.h"
+#include "ZEBTQEntities/ZEBTQRegistry.h"
 
 #include <gtest/gtest.h>
 
