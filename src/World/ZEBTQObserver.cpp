@@ -1,6 +1,7 @@
 #include "ZEBTQEntities/ZEBTQObserver.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "World/ZEBTQObserverRecord.h"
 #include "World/ZEBTQWorldKinds.h"
 #include "ZEBTQEntities/ZEBTQWorld.h"
 
@@ -102,77 +103,18 @@ template <class T> void subscribeKind(ZEBTQObserver& observer, const ZEBTQWorld&
 
 } // namespace
 
-// Records -------------------------------------------------------------------------------------
-
-namespace {
-
-// Room for one more element, growing geometrically.
-template <class Vector> void reserveOneMore(Vector& vector) {
-    if (vector.size() == vector.capacity())
-        vector.reserve(std::max<std::size_t>(16, 2 * vector.capacity()));
-}
-
-} // namespace
-
-template <class T>
-std::size_t ZEBTQObserver::Record<T>::Find(const QELCountedObject* referent) const noexcept {
-    const auto* found = m_index.find(referent);
-    return found ? found->value : m_sinceSubscription.size();
-}
-
-template <class T> void ZEBTQObserver::Record<T>::Add(const QELSharedHandle<T>& entity) {
-    const QELCountedObject* referent = entity.counted();
-    const std::size_t count = m_sinceSubscription.size();
-    const std::size_t place =
-        m_next < count && m_sinceSubscription[m_next].counted() == referent ? m_next : Find(referent);
-    if (place < count) {
-        // Recorded since the subscription; since the last Reset too, unless that was earlier.
-        m_next = place + 1;
-        if (m_periods[place] == m_period)
-            return;
-        m_sinceReset.push_back(entity.get());
-        m_periods[place] = m_period;
-        return;
-    }
-    // New to both views. Every allocation comes before the first change.
-    m_index.reserve(count + 1);
-    reserveOneMore(m_sinceSubscription);
-    reserveOneMore(m_periods);
-    reserveOneMore(m_sinceReset);
-    m_sinceSubscription.push_back(entity);
-    m_periods.push_back(m_period);
-    m_sinceReset.push_back(entity.get());
-    m_index.insert(referent).first->value = count;
-    m_next = count + 1;
-}
-
-template <class T> void ZEBTQObserver::Record<T>::Reset() noexcept {
-    m_sinceReset.clear();
-    ++m_period;
-}
-
-template <class T> void ZEBTQObserver::Record<T>::Clear() noexcept {
-    m_sinceReset.clear();
-    m_periods.clear();
-    m_sinceSubscription.clear();
-    m_index.clear();
-    m_period = 0;
-    m_next = 0;
-}
-
-template <class T> std::uint64_t ZEBTQObserver::Record<T>::Count(SinceWhen when) const noexcept {
-    return when == SinceReset ? m_sinceReset.size() : m_sinceSubscription.size();
-}
-
-template <class T> QELSharedHandle<T> ZEBTQObserver::Record<T>::At(SinceWhen when, std::size_t index) const {
-    return when == SinceReset ? QELSharedHandle<T>(m_sinceReset[index]) : m_sinceSubscription[index];
-}
+// The observer's private part: what its two handlers recorded.
+class ZEBTQObserver::Records {
+public:
+    ZEBTQObserverRecord<ZEBTQBody> movingBodies;
+    ZEBTQObserverRecord<ZEBTQEntity> modifiedEntities;
+};
 
 // Construction and destruction ------------------------------------------------------------------
 
 ZEBTQObserver::ZEBTQObserver()
     : m_bodyHandler(this, &ZEBTQObserver::onBodyMoved),
-      m_entityHandler(this, &ZEBTQObserver::onEntityModified) {
+      m_entityHandler(this, &ZEBTQObserver::onEntityModified), m_records(std::make_unique<Records>()) {
     m_bodyEventMask.set(9);
     m_entityEventMask.set(9);
 }
@@ -242,12 +184,12 @@ void ZEBTQObserver::Unsubscribe() {
 
 void ZEBTQObserver::UnsubscribeBodies() {
     removeSubscriptions(m_subscribedBodies, m_bodyHandler);
-    m_movingBodies.Clear();
+    m_records->movingBodies.Clear();
 }
 
 void ZEBTQObserver::UnsubscribeEntities() {
     removeSubscriptions(m_subscribedEntities, m_entityHandler);
-    m_modifiedEntities.Clear();
+    m_records->modifiedEntities.Clear();
 }
 
 // Events ----------------------------------------------------------------------------------------
@@ -267,7 +209,7 @@ void ZEBTQObserver::onBodyMoved(const QELSharedConstPointer<QELNotificationAgent
         ZEBTQ_REPORT();
         return;
     }
-    m_movingBodies.Add(body);
+    m_records->movingBodies.Add(body);
 }
 
 void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent,
@@ -281,31 +223,31 @@ void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotification
         ZEBTQ_REPORT();
         return;
     }
-    m_modifiedEntities.Add(entity);
+    m_records->modifiedEntities.Add(entity);
 }
 
 // Records ---------------------------------------------------------------------------------------
 
 void ZEBTQObserver::Reset() {
-    m_movingBodies.Reset();
-    m_modifiedEntities.Reset();
+    m_records->movingBodies.Reset();
+    m_records->modifiedEntities.Reset();
 }
 
 std::uint64_t ZEBTQObserver::GetMovingBodyCount(SinceWhen when) const {
-    return countIn(m_movingBodies, when);
+    return countIn(m_records->movingBodies, when);
 }
 
 HRESULT ZEBTQObserver::GetMovingBody(int index, QELSharedHandle<ZEBTQBody>& body, SinceWhen when) const {
-    return getIn(m_movingBodies, index, body, when);
+    return getIn(m_records->movingBodies, index, body, when);
 }
 
 std::uint64_t ZEBTQObserver::GetModifiedEntityCount(SinceWhen when) const {
-    return countIn(m_modifiedEntities, when);
+    return countIn(m_records->modifiedEntities, when);
 }
 
 HRESULT ZEBTQObserver::GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>& entity,
                                          SinceWhen when) const {
-    return getIn(m_modifiedEntities, index, entity, when);
+    return getIn(m_records->modifiedEntities, index, entity, when);
 }
 
 // The fourteen kinds that can be subscribed one by one.
