@@ -11,7 +11,8 @@
 // at all: once the bodies no longer fit in the caches, every operation that takes a body's handle
 // pays about that much, so it shows how much of any growth is the memory's and not the registry's.
 #include <ZEBTQEntities/ZEBTQEntities.h>
-#include <ZEBTQEntities/ZEBTQRegistry.h>
+
+#include "World/ZEBTQRegistry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ObjectModel/QELSharedHandle.h"
-#include "ZEBTQEntities/ZEBTQHashIndex.h"
+#include "World/ZEBTQHashIndex.h"
 #include "ZEBTQEntities/ZEBTQObserver.h"
 
 #include <algorithm>

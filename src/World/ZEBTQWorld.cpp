@@ -3,11 +3,11 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXFactory.h"
+#include "World/ZEBTQRegistry.h"
 #include "World/ZEBTQWorldKinds.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQFactory.h"
-#include "ZEBTQEntities/ZEBTQRegistry.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 

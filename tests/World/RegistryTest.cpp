@@ -1,8 +1,8 @@
 #include "support/Recording.h"
 #include "support/TestKinds.h"
 
+#include "World/ZEBTQRegistry.h"
 #include "ZEBTQEntities/ZEBTQEntities.h"
-#include "ZEBTQEntities/ZEBTQRegistry.h"
 
 #include <gtest/gtest.h>
 
