@@ -12,6 +12,8 @@
 // pays about that much, so it shows how much of any growth is the memory's and not the registry's.
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
+#include "World/ZEBTQRegistry.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

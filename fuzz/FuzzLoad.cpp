@@ -5,6 +5,8 @@
 #include <XmlHost/XmlWriterNode.h>
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
+#include "World/ZEBTQWorldKinds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,20 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     root.WriteToMemory(document);
 
     std::vector<QELSharedHandle<ZEBTQEntity>> entities;
-    collect<ZEBTQActuator>(*world, entities);
-    collect<ZEBTQBody>(*world, entities);
-    collect<ZEBTQConnector>(*world, entities);
-    collect<ZEBTQConstraint>(*world, entities);
-    collect<ZEBTQGeometry>(*world, entities);
-    collect<ZEBTQInteraction>(*world, entities);
-    collect<ZEBTQJoint>(*world, entities);
-    collect<ZEBTQMaterial>(*world, entities);
-    collect<ZEBTQSensor>(*world, entities);
-    collect<ZEBTQValue>(*world, entities);
-    collect<ZEBTQVariable>(*world, entities);
-    collect<ZEBTQShape>(*world, entities);
-    collect<ZEBTQAttribute>(*world, entities);
-    collect<ZEBTQSupport>(*world, entities);
+    ZEBTQWorldKinds::forEach([&]<class T>(ZEBTQKindTag<T>) { collect<T>(*world, entities); });
     QELSharedHandle<ZEBTQBody> globalBody;
     world->GetGlobalBody(globalBody);
     entities.push_back(globalBody);

@@ -8,6 +8,7 @@
 #include "Mathematics/ZEBMathTransformation.h"
 #include "Mathematics/ZEBMathVector.h"
 #include "WorldModel/QELBasicBody3D.h"
+#include "ZEBTQEntities/ZEBITQBodyLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 class ZEBTQBody;
@@ -16,28 +17,6 @@ class ZEBTQDisplacementSensor;
 class ZEBTQGeometry;
 class ZEBTQJoint;
 class ZEBTQShape;
-
-// Implemented by the host: the solver side of a body. The library calls only these operations.
-class ZEBTQ_API ZEBITQBodyLoader : public virtual ZEBITQEntityLoader {
-public:
-    // Where the solver computes velocities and accelerations; the values are the host's.
-    enum PointWhereToComputeVelAndAcc : std::int32_t { Unspecified = 0 };
-
-    // The body moved by `delta` (new placement = delta x old placement).
-    virtual HRESULT ApplyTransfo(const ZEBMathTransformation& delta) = 0;
-    virtual HRESULT SetVelocity(const ZEBMathVector& linear, const ZEBMathVector& angular) = 0;
-    // Refresh the given vectors in place.
-    virtual HRESULT GetVelocity(ZEBMathVector& linear, ZEBMathVector& angular, ZEBMathPoint& point) = 0;
-    virtual HRESULT GetAcceleration(ZEBMathVector& linear, ZEBMathVector& angular, ZEBMathPoint& point) = 0;
-    virtual HRESULT Fix() = 0;
-    virtual HRESULT Unfix() = 0;
-    virtual HRESULT
-    GetVelocityAndAcceleration(ZEBMathVector& linearVelocity, ZEBMathVector& angularVelocity,
-                               ZEBMathVector& linearAcceleration, ZEBMathVector& angularAcceleration,
-                               ZEBMathPoint& point, unsigned char& flag, ZEBMathLine& line,
-                               PointWhereToComputeVelAndAcc where, const ZEBMathPoint* pointIn,
-                               QELSharedHandle<ZEBTQBody> referenceBody, const ZEBMathAxis* axis) = 0;
-};
 
 // A rigid body: its placement, velocities and accelerations, mass properties, fixed and
 // out-of-world flags, and the entities attached to it (geometries, joints, shapes, connectors, one
@@ -60,8 +39,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQBodyLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQBodyLoader)
 
     // Placement ---------------------------------------------------------------------------------
     // The world-model body's placement when one is bound, else the stored one.

@@ -2,8 +2,10 @@
 //
 // In the class body:   ZEBTQ_DECLARE_CLASS(T, Base)         every class
 //                      ZEBTQ_DECLARE_CREATABLE(T)           classes the factory can make
+//                      ZEBTQ_DECLARE_LOADER(L)              kinds with a typed loader getter
 // In the class's .cpp: ZEBTQ_DEFINE_CLASS(T, Base, "UUID", form)
 //                      ZEBTQ_DEFINE_CREATABLE(T)
+//                      ZEBTQ_DEFINE_LOADER(T, L)            (needs Common/ZEBTQLoaders.h)
 //
 // `form` is the class level's orphaning step, run unless the object is orphaned already, before
 // the base's orphanObject:
@@ -79,6 +81,7 @@ protected:                                                                      
     void orphanObject() override;                                                                            \
                                                                                                              \
 private:                                                                                                     \
+    using BaseClass_ = Base;                                                                                 \
     void orphanMembers();                                                                                    \
     static QELDynamicObject* CopyHook_(const QELDynamicObject& source, int mode);                            \
                                                                                                              \
@@ -92,6 +95,16 @@ public:                                                                         
                                                                                                              \
 protected:                                                                                                   \
     static QELSharedHandle<T> CreateObject(const std::u16string& name);                                      \
+                                                                                                             \
+public:
+
+// The typed loader getter of a kind whose host side implements the interface L: the entity's loader
+// cast to L, beside the getters of the bases (which it would otherwise hide).
+#define ZEBTQ_DECLARE_LOADER(L)                                                                              \
+public:                                                                                                      \
+    using BaseClass_::GetLoader;                                                                             \
+    /* The entity's loader as an L (null when there is none, or it is no L). */                              \
+    virtual HRESULT GetLoader(L*& loader) const;                                                             \
                                                                                                              \
 public:
 
@@ -154,3 +167,8 @@ public:
         return CreateObject(name);                                                                           \
     }                                                                                                        \
     ZEBTQGenericFactory<T> T::_RegisterToTQFactory{#T};
+
+#define ZEBTQ_DEFINE_LOADER(T, L)                                                                            \
+    HRESULT T::GetLoader(L*& loader) const {                                                                 \
+        return ZEBTQGetTypedLoader(*this, loader);                                                           \
+    }

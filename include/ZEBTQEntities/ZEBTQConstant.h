@@ -1,10 +1,8 @@
 // A value holding one number.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQConstantLoader.h"
 #include "ZEBTQEntities/ZEBTQValue.h"
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQConstantLoader : public virtual ZEBITQValueLoader {};
 
 // Written as "Constant" with a double-valued "Value".
 class ZEBTQ_API ZEBTQConstant : public ZEBTQValue {
@@ -14,8 +12,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQValue::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQConstantLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQConstantLoader)
     virtual HRESULT SetValue(double value);
     virtual HRESULT GetValue(double& value) const;
 

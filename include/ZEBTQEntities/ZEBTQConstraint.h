@@ -1,15 +1,13 @@
 // The base of every constraint of the model.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQConstraintLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 class ZEBTQGeometry;
 class ZEBTQJoint;
 class ZEBTQSensor;
 class ZEBTQVariable;
-
-// Implemented by the host: the solver side of a constraint.
-class ZEBTQ_API ZEBITQConstraintLoader : public virtual ZEBITQEntityLoader {};
 
 // A constraint names the geometries that it relates, the joint it belongs to, the variables linked
 // to it and the sensors that watch it. Each side of a link is set separately (LinkToGeometry does
@@ -18,8 +16,7 @@ class ZEBTQ_API ZEBITQConstraintLoader : public virtual ZEBITQEntityLoader {};
 class ZEBTQ_API ZEBTQConstraint : public ZEBTQEntity {
     ZEBTQ_DECLARE_CLASS(ZEBTQConstraint, ZEBTQEntity)
 public:
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQConstraintLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQConstraintLoader)
     // Stores the joint as given (null clears it); the joint is not told.
     virtual HRESULT SetJoint(const QELSharedHandle<ZEBTQJoint>& joint);
     // E_FAIL and null without a joint.

@@ -2,12 +2,10 @@
 #pragma once
 
 #include "Mathematics/ZEBMathTransformation.h"
+#include "ZEBTQEntities/ZEBITQDisplacementSensorLoader.h"
 #include "ZEBTQEntities/ZEBTQSensor.h"
 
 class ZEBTQBody;
-
-// Implemented by the host.
-class ZEBTQ_API ZEBITQDisplacementSensorLoader : public virtual ZEBITQSensorLoader {};
 
 // The body drives the sensor: each UpdatePosition of the body composes its motion into the
 // displacement (the motion on the left). The link with the body is two-sided, each side set

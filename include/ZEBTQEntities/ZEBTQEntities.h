@@ -1,7 +1,18 @@
 // Every public header of the library.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQBodyLoader.h"
+#include "ZEBTQEntities/ZEBITQConstantLoader.h"
+#include "ZEBTQEntities/ZEBITQConstraintLoader.h"
+#include "ZEBTQEntities/ZEBITQDisplacementSensorLoader.h"
 #include "ZEBTQEntities/ZEBITQEntityLoader.h"
+#include "ZEBTQEntities/ZEBITQExpressionLoader.h"
+#include "ZEBTQEntities/ZEBITQGeometryLoader.h"
+#include "ZEBTQEntities/ZEBITQJointLoader.h"
+#include "ZEBTQEntities/ZEBITQSensorLoader.h"
+#include "ZEBTQEntities/ZEBITQShapeLoader.h"
+#include "ZEBTQEntities/ZEBITQValueLoader.h"
+#include "ZEBTQEntities/ZEBITQVariableLoader.h"
 #include "ZEBTQEntities/ZEBTQActuator.h"
 #include "ZEBTQEntities/ZEBTQAttribute.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"

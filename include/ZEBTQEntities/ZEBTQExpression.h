@@ -2,15 +2,13 @@
 #pragma once
 
 #include "ObjectModel/QELSharedHandle.h"
+#include "ZEBTQEntities/ZEBITQExpressionLoader.h"
 #include "ZEBTQEntities/ZEBTQValue.h"
 
 #include <map>
 
 class ZEBHXEquation;
 class ZEBTQVariable;
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQExpressionLoader : public virtual ZEBITQValueLoader {};
 
 // An expression holds an equation, the model variables the equation uses (in link order, without
 // duplicates) and a mapping between integer indices that the library only keeps for the host
@@ -47,8 +45,7 @@ public:
     // mapping that linking built is kept (reported). E_FAIL when the equation was not read.
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQValue::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQExpressionLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQExpressionLoader)
     // Null is refused (reported, E_FAIL). A previous equation is replaced, not released.
     virtual HRESULT SetValue(ZEBHXEquation* equation);
     // E_FAIL and null, without a report, when there is no equation.

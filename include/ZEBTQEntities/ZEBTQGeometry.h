@@ -1,13 +1,11 @@
 // The base of every geometry of the model.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQGeometryLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 class ZEBTQBody;
 class ZEBTQConstraint;
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQGeometryLoader : public virtual ZEBITQEntityLoader {};
 
 // A geometry is model data: the concrete kinds add their shape parameters. The base keeps the
 // carrying body and the constraints that refer to the geometry; each side of these links is set
@@ -22,8 +20,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQGeometryLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQGeometryLoader)
     // Null: reported, E_FAIL. Replaces the body; the previous body is not told.
     virtual HRESULT SetBody(const QELSharedHandle<ZEBTQBody>& body);
     // E_FAIL and null when there is no body.

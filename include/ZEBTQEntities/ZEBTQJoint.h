@@ -1,6 +1,7 @@
 // The base of every joint of the model.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQJointLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 #include <vector>
@@ -8,17 +9,13 @@
 class ZEBTQBody;
 class ZEBTQConstraint;
 
-// Implemented by the host: the solver side of a joint.
-class ZEBTQ_API ZEBITQJointLoader : public virtual ZEBITQEntityLoader {};
-
 // A joint links an ordered list of bodies, each with an orientation, and an ordered list of the
 // constraints that define it. Each side of a link is set separately. Orphaning asks every
 // constraint and body to drop the joint, then empties the lists.
 class ZEBTQ_API ZEBTQJoint : public ZEBTQEntity {
     ZEBTQ_DECLARE_CLASS(ZEBTQJoint, ZEBTQEntity)
 public:
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQJointLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQJointLoader)
 
     // Null: reported, E_FAIL. Already there: S_FALSE.
     HRESULT AddConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint);

@@ -6,10 +6,9 @@
 #include "System/ZEBStatus.h"
 #include "ZEBTQEntities/ZEBTQClassMacros.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
-#include "ZEBTQEntities/ZEBTQHashIndex.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class ZEBTQBody;
 class ZEBTQEntity;
@@ -65,40 +64,6 @@ protected:
     void orphanObject() override;
 
 private:
-    // What one handler recorded, in both views. The entities since the subscription are held by
-    // handle, in the order of their first event, each with the Reset period in which it was last
-    // recorded; those since the last Reset are a part of them, in the order of their first event
-    // since then, and need no reference of their own, so Reset only starts a new period. A flat
-    // hash index (open addressing, linear probing, at most half full) maps each referent to its
-    // place. Hosts tend to move their bodies in the same order step after step, so the place
-    // after the last recorded entity is tried before the index: such a step reads the record in
-    // sequence instead of probing a large table at random.
-    template <class T> class Record {
-    public:
-        // Records the entity in each view that does not hold it yet. On an allocation failure the
-        // views are left as they were.
-        void Add(const QELSharedHandle<T>& entity);
-        // Empties the since-reset view, in constant time.
-        void Reset() noexcept;
-        // Empties both views, in time proportional to what they held.
-        void Clear() noexcept;
-        // `when` is one of the two views.
-        std::uint64_t Count(SinceWhen when) const noexcept;
-        QELSharedHandle<T> At(SinceWhen when, std::size_t index) const;
-
-    private:
-        // The place of the referent in m_sinceSubscription, or the size of that list when it is
-        // not there.
-        std::size_t Find(const QELCountedObject* referent) const noexcept;
-
-        std::vector<QELSharedHandle<T>> m_sinceSubscription;
-        std::vector<std::uint64_t> m_periods;
-        std::vector<T*> m_sinceReset;
-        ZEBTQHashIndex<const QELCountedObject*, std::size_t, ZEBTQAddressHash> m_index; // referent -> place
-        std::uint64_t m_period = 0;
-        std::size_t m_next = 0;
-    };
-
     ZEBTQObserver();
     ~ZEBTQObserver() override;
     ZEBTQObserver(const ZEBTQObserver&) = delete;
@@ -114,12 +79,13 @@ private:
     void onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent, const QELEventMask& mask);
 
     QELSharedHandle<ZEBTQWorld> m_world;
-    Record<ZEBTQBody> m_movingBodies;
     QELSharedList<ZEBTQBody> m_subscribedBodies;
     Subscriber m_bodyHandler;
     QELEventMask m_bodyEventMask;
-    Record<ZEBTQEntity> m_modifiedEntities;
     QELSharedList<ZEBTQEntity> m_subscribedEntities;
     Subscriber m_entityHandler;
     QELEventMask m_entityEventMask;
+    // What the two handlers recorded: the moving bodies and the modified entities.
+    class Records;
+    std::unique_ptr<Records> m_records;
 };

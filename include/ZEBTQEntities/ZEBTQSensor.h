@@ -1,16 +1,10 @@
 // The base of every sensor kind.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQSensorLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 class ZEBTQConstraint;
-
-// Implemented by the host: every sensor kind's loader interface offers it.
-class ZEBTQ_API ZEBITQSensorLoader : public virtual ZEBITQEntityLoader {
-public:
-    // Refreshes the values that the sensor holds.
-    virtual HRESULT Update() = 0;
-};
 
 // A sensor holds the values that the host deposits. The world reaches every sensor through Update
 // (refresh), Reset (forget) and RemoveConstraint (a constraint that leaves detaches itself).

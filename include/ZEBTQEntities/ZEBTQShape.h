@@ -1,12 +1,10 @@
 // The base of the shapes that bodies carry.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQShapeLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 class ZEBTQBody;
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQShapeLoader : public virtual ZEBITQEntityLoader {};
 
 // A shape may be carried by several bodies and lists them all. Each side of the link is set
 // separately (the body with its own LinkToShape). Orphaning asks every linked body to drop the shape,
@@ -18,8 +16,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQShapeLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQShapeLoader)
     // Null: reported, E_FAIL. Already linked: S_FALSE. The body is not told.
     virtual HRESULT LinkToBody(const QELSharedHandle<ZEBTQBody>& body);
     virtual HRESULT GetLinkedBody(int index, QELSharedHandle<ZEBTQBody>& body) const;

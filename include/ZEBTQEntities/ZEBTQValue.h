@@ -1,13 +1,11 @@
 // The base of the value entities: named quantities that other entities refer to.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQValueLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQEnumerations.h"
 
 #include <functional>
-
-// Implemented by the host; the library only casts an entity's loader to it.
-class ZEBTQ_API ZEBITQValueLoader : public virtual ZEBITQEntityLoader {};
 
 // A value carries a physical quantity (0, "NoPhysicalQuantity", means none is set; once set it can
 // be changed but not cleared). Its element holds the entity part, then "PhysicalQuantity" when a
@@ -18,9 +16,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    // The entity's loader as a value loader (null when it is none, or there is no loader).
-    virtual HRESULT GetLoader(ZEBITQValueLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQValueLoader)
     // Refuses 0 (reported, E_FAIL); any other number is stored.
     virtual HRESULT SetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum quantity);
     // E_FAIL and 0 when no quantity is set.

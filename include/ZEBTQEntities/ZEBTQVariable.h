@@ -1,21 +1,11 @@
 // A scalar quantity of the model that constraints, motors, connectors and expressions refer to.
 #pragma once
 
+#include "ZEBTQEntities/ZEBITQVariableLoader.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQEnumerations.h"
 
 class ZEBTQConstraint;
-
-// Implemented by the host: the solver side of a variable. The variable pushes its value and bounds
-// to it; the world's services fix and unfix controlled variables through it.
-class ZEBTQ_API ZEBITQVariableLoader : public virtual ZEBITQEntityLoader {
-public:
-    virtual HRESULT SetValue(double value) = 0;
-    virtual HRESULT SetMinValue(double minimum) = 0;
-    virtual HRESULT SetMaxValue(double maximum) = 0;
-    virtual HRESULT Fix() = 0;
-    virtual HRESULT Unfix() = 0;
-};
 
 // A value with an optional minimum and maximum, optional restitutions on both limits, an optional
 // starting value (never written), a physical quantity and a type. Each Has flag is raised by its
@@ -33,8 +23,7 @@ public:
     HRESULT Serialize(ZEBTQSerializer* node) const override;
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
-    using ZEBTQEntity::GetLoader;
-    virtual HRESULT GetLoader(ZEBITQVariableLoader*& loader) const;
+    ZEBTQ_DECLARE_LOADER(ZEBITQVariableLoader)
     // Null: reported, E_FAIL. Already linked: S_FALSE. The constraint is not told.
     virtual HRESULT LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint);
     virtual HRESULT GetLinkedConstraint(int index, QELSharedHandle<ZEBTQConstraint>& constraint) const;

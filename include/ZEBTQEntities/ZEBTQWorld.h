@@ -6,10 +6,10 @@
 #include "ObjectModel/QELExtension.h"
 #include "ObjectModel/QELSharedHandle.h"
 #include "System/ZEBBaseUnknown.h"
+#include "System/ZEBStatus.h"
 #include "WorldModel/QELBasicEntity.h"
 #include "ZEBTQEntities/ZEBTQClassMacros.h"
 #include "ZEBTQEntities/ZEBTQExport.h"
-#include "ZEBTQEntities/ZEBTQRegistry.h"
 
 #include <memory>
 
@@ -144,8 +144,6 @@ private:
     QELDynamicObject* _duplicateObject(QELDynamicObject::CopyMode mode) const override;
     void orphanMembers();
 
-    template <class T> ZEBTQRegistry<T>& RegistryOf();
-    template <class T> const ZEBTQRegistry<T>& RegistryOf() const;
     // Makes a value a logical child of the basic world before it is registered.
     void AdoptValue(const QELSharedHandle<ZEBTQValue>& value);
 
@@ -157,20 +155,9 @@ private:
     ZEBBaseUnknown* m_loader = nullptr;
     int m_loaderNumber = 0;
     ZEBBaseUnknown* m_table = nullptr;
-    ZEBTQRegistry<ZEBTQActuator> m_actuators;
-    ZEBTQRegistry<ZEBTQBody> m_bodies;
-    ZEBTQRegistry<ZEBTQConnector> m_connectors;
-    ZEBTQRegistry<ZEBTQConstraint> m_constraints;
-    ZEBTQRegistry<ZEBTQGeometry> m_geometries;
-    ZEBTQRegistry<ZEBTQInteraction> m_interactions;
-    ZEBTQRegistry<ZEBTQJoint> m_joints;
-    ZEBTQRegistry<ZEBTQMaterial> m_materials;
-    ZEBTQRegistry<ZEBTQSensor> m_sensors;
-    ZEBTQRegistry<ZEBTQValue> m_values;
-    ZEBTQRegistry<ZEBTQVariable> m_variables;
-    ZEBTQRegistry<ZEBTQShape> m_shapes;
-    ZEBTQRegistry<ZEBTQAttribute> m_attributes;
-    ZEBTQRegistry<ZEBTQSupport> m_supports;
+    // The registries, one per kind, in registry order.
+    class Registries;
+    std::unique_ptr<Registries> m_registries;
     QELSharedHandle<ZEBTQBody> m_globalBody;
     QELSharedHandle<ZEBTQAxisSystem> m_globalAxisSystem;
     QELSharedHandle<ZEBTQVariable> m_globalTime;

@@ -27,9 +27,7 @@ ZEBTQBody::ZEBTQBody(const ZEBTQBody& other, QELDynamicObject::CopyMode)
 
 ZEBTQBody::~ZEBTQBody() = default;
 
-HRESULT ZEBTQBody::GetLoader(ZEBITQBodyLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQBody, ZEBITQBodyLoader)
 
 // Placement -------------------------------------------------------------------------------------
 

@@ -13,9 +13,7 @@ ZEBTQConstraint::ZEBTQConstraint() = default;
 ZEBTQConstraint::ZEBTQConstraint(const ZEBTQConstraint&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
 ZEBTQConstraint::~ZEBTQConstraint() = default;
 
-HRESULT ZEBTQConstraint::GetLoader(ZEBITQConstraintLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQConstraint, ZEBITQConstraintLoader)
 
 HRESULT ZEBTQConstraint::SetJoint(const QELSharedHandle<ZEBTQJoint>& joint) {
     m_joint = joint;

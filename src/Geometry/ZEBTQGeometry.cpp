@@ -13,9 +13,7 @@ ZEBTQGeometry::ZEBTQGeometry() = default;
 ZEBTQGeometry::ZEBTQGeometry(const ZEBTQGeometry&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
 ZEBTQGeometry::~ZEBTQGeometry() = default;
 
-HRESULT ZEBTQGeometry::GetLoader(ZEBITQGeometryLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQGeometry, ZEBITQGeometryLoader)
 
 HRESULT ZEBTQGeometry::SetBody(const QELSharedHandle<ZEBTQBody>& body) {
     if (!body) {

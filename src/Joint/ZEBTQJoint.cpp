@@ -11,9 +11,7 @@ ZEBTQJoint::ZEBTQJoint() = default;
 ZEBTQJoint::ZEBTQJoint(const ZEBTQJoint&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
 ZEBTQJoint::~ZEBTQJoint() = default;
 
-HRESULT ZEBTQJoint::GetLoader(ZEBITQJointLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQJoint, ZEBITQJointLoader)
 
 HRESULT ZEBTQJoint::AddConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
     return ZEBTQAddLink(m_constraints, constraint);

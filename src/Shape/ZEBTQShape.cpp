@@ -12,9 +12,7 @@ ZEBTQShape::ZEBTQShape() = default;
 ZEBTQShape::ZEBTQShape(const ZEBTQShape&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
 ZEBTQShape::~ZEBTQShape() = default;
 
-HRESULT ZEBTQShape::GetLoader(ZEBITQShapeLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQShape, ZEBITQShapeLoader)
 
 HRESULT ZEBTQShape::LinkToBody(const QELSharedHandle<ZEBTQBody>& body) {
     return ZEBTQAddLink(m_bodies, body);

@@ -13,9 +13,7 @@ ZEBTQConstant::ZEBTQConstant(const ZEBTQConstant& other, QELDynamicObject::CopyM
     : ZEBTQValue(other, mode), m_value(other.m_value) {}
 ZEBTQConstant::~ZEBTQConstant() = default;
 
-HRESULT ZEBTQConstant::GetLoader(ZEBITQConstantLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQConstant, ZEBITQConstantLoader)
 
 HRESULT ZEBTQConstant::SetValue(double value) {
     m_value = value;

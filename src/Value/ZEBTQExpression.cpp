@@ -55,9 +55,7 @@ ZEBTQExpression::ZEBTQExpression(const ZEBTQExpression& other, QELDynamicObject:
       m_mapping(other.m_mapping) {}
 ZEBTQExpression::~ZEBTQExpression() = default;
 
-HRESULT ZEBTQExpression::GetLoader(ZEBITQExpressionLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQExpression, ZEBITQExpressionLoader)
 
 HRESULT ZEBTQExpression::SetValue(ZEBHXEquation* equation) {
     if (!equation) {

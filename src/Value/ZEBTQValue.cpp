@@ -13,9 +13,7 @@ ZEBTQValue::ZEBTQValue(const ZEBTQValue& other, QELDynamicObject::CopyMode mode)
     : ZEBTQEntity(other, mode), m_quantity(other.m_quantity) {}
 ZEBTQValue::~ZEBTQValue() = default;
 
-HRESULT ZEBTQValue::GetLoader(ZEBITQValueLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQValue, ZEBITQValueLoader)
 
 HRESULT ZEBTQValue::SetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum quantity) {
     if (quantity == ZEBTQPhysicalQuantity::NoPhysicalQuantity) {

@@ -22,9 +22,7 @@ ZEBTQVariable::ZEBTQVariable(const ZEBTQVariable& other, QELDynamicObject::CopyM
       m_quantity(other.m_quantity), m_type(other.m_type) {}
 ZEBTQVariable::~ZEBTQVariable() = default;
 
-HRESULT ZEBTQVariable::GetLoader(ZEBITQVariableLoader*& loader) const {
-    return ZEBTQGetTypedLoader(*this, loader);
-}
+ZEBTQ_DEFINE_LOADER(ZEBTQVariable, ZEBITQVariableLoader)
 
 HRESULT ZEBTQVariable::LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
     return ZEBTQAddLink(m_constraints, constraint);

@@ -1,20 +1,8 @@
 #include "ZEBTQEntities/ZEBTQObserver.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "ZEBTQEntities/ZEBTQActuator.h"
-#include "ZEBTQEntities/ZEBTQAttribute.h"
-#include "ZEBTQEntities/ZEBTQBody.h"
-#include "ZEBTQEntities/ZEBTQConnector.h"
-#include "ZEBTQEntities/ZEBTQConstraint.h"
-#include "ZEBTQEntities/ZEBTQGeometry.h"
-#include "ZEBTQEntities/ZEBTQInteraction.h"
-#include "ZEBTQEntities/ZEBTQJoint.h"
-#include "ZEBTQEntities/ZEBTQMaterial.h"
-#include "ZEBTQEntities/ZEBTQSensor.h"
-#include "ZEBTQEntities/ZEBTQShape.h"
-#include "ZEBTQEntities/ZEBTQSupport.h"
-#include "ZEBTQEntities/ZEBTQValue.h"
-#include "ZEBTQEntities/ZEBTQVariable.h"
+#include "World/ZEBTQObserverRecord.h"
+#include "World/ZEBTQWorldKinds.h"
 #include "ZEBTQEntities/ZEBTQWorld.h"
 
 #include <algorithm>
@@ -115,77 +103,18 @@ template <class T> void subscribeKind(ZEBTQObserver& observer, const ZEBTQWorld&
 
 } // namespace
 
-// Records -------------------------------------------------------------------------------------
-
-namespace {
-
-// Room for one more element, growing geometrically.
-template <class Vector> void reserveOneMore(Vector& vector) {
-    if (vector.size() == vector.capacity())
-        vector.reserve(std::max<std::size_t>(16, 2 * vector.capacity()));
-}
-
-} // namespace
-
-template <class T>
-std::size_t ZEBTQObserver::Record<T>::Find(const QELCountedObject* referent) const noexcept {
-    const auto* found = m_index.find(referent);
-    return found ? found->value : m_sinceSubscription.size();
-}
-
-template <class T> void ZEBTQObserver::Record<T>::Add(const QELSharedHandle<T>& entity) {
-    const QELCountedObject* referent = entity.counted();
-    const std::size_t count = m_sinceSubscription.size();
-    const std::size_t place =
-        m_next < count && m_sinceSubscription[m_next].counted() == referent ? m_next : Find(referent);
-    if (place < count) {
-        // Recorded since the subscription; since the last Reset too, unless that was earlier.
-        m_next = place + 1;
-        if (m_periods[place] == m_period)
-            return;
-        m_sinceReset.push_back(entity.get());
-        m_periods[place] = m_period;
-        return;
-    }
-    // New to both views. Every allocation comes before the first change.
-    m_index.reserve(count + 1);
-    reserveOneMore(m_sinceSubscription);
-    reserveOneMore(m_periods);
-    reserveOneMore(m_sinceReset);
-    m_sinceSubscription.push_back(entity);
-    m_periods.push_back(m_period);
-    m_sinceReset.push_back(entity.get());
-    m_index.insert(referent).first->value = count;
-    m_next = count + 1;
-}
-
-template <class T> void ZEBTQObserver::Record<T>::Reset() noexcept {
-    m_sinceReset.clear();
-    ++m_period;
-}
-
-template <class T> void ZEBTQObserver::Record<T>::Clear() noexcept {
-    m_sinceReset.clear();
-    m_periods.clear();
-    m_sinceSubscription.clear();
-    m_index.clear();
-    m_period = 0;
-    m_next = 0;
-}
-
-template <class T> std::uint64_t ZEBTQObserver::Record<T>::Count(SinceWhen when) const noexcept {
-    return when == SinceReset ? m_sinceReset.size() : m_sinceSubscription.size();
-}
-
-template <class T> QELSharedHandle<T> ZEBTQObserver::Record<T>::At(SinceWhen when, std::size_t index) const {
-    return when == SinceReset ? QELSharedHandle<T>(m_sinceReset[index]) : m_sinceSubscription[index];
-}
+// The observer's private part: what its two handlers recorded.
+class ZEBTQObserver::Records {
+public:
+    ZEBTQObserverRecord<ZEBTQBody> movingBodies;
+    ZEBTQObserverRecord<ZEBTQEntity> modifiedEntities;
+};
 
 // Construction and destruction ------------------------------------------------------------------
 
 ZEBTQObserver::ZEBTQObserver()
     : m_bodyHandler(this, &ZEBTQObserver::onBodyMoved),
-      m_entityHandler(this, &ZEBTQObserver::onEntityModified) {
+      m_entityHandler(this, &ZEBTQObserver::onEntityModified), m_records(std::make_unique<Records>()) {
     m_bodyEventMask.set(9);
     m_entityEventMask.set(9);
 }
@@ -228,21 +157,7 @@ HRESULT ZEBTQObserver::Subscribe(const QELSharedHandle<ZEBTQWorld>& world) {
         return E_FAIL;
     }
     m_world = target;
-    // The registry order of the kinds.
-    subscribeKind<ZEBTQActuator>(*this, *target);
-    subscribeKind<ZEBTQBody>(*this, *target);
-    subscribeKind<ZEBTQConnector>(*this, *target);
-    subscribeKind<ZEBTQConstraint>(*this, *target);
-    subscribeKind<ZEBTQGeometry>(*this, *target);
-    subscribeKind<ZEBTQInteraction>(*this, *target);
-    subscribeKind<ZEBTQJoint>(*this, *target);
-    subscribeKind<ZEBTQMaterial>(*this, *target);
-    subscribeKind<ZEBTQSensor>(*this, *target);
-    subscribeKind<ZEBTQValue>(*this, *target);
-    subscribeKind<ZEBTQVariable>(*this, *target);
-    subscribeKind<ZEBTQShape>(*this, *target);
-    subscribeKind<ZEBTQAttribute>(*this, *target);
-    subscribeKind<ZEBTQSupport>(*this, *target);
+    ZEBTQWorldKinds::forEach([&]<class T>(ZEBTQKindTag<T>) { subscribeKind<T>(*this, *target); });
     return S_OK;
 }
 
@@ -269,12 +184,12 @@ void ZEBTQObserver::Unsubscribe() {
 
 void ZEBTQObserver::UnsubscribeBodies() {
     removeSubscriptions(m_subscribedBodies, m_bodyHandler);
-    m_movingBodies.Clear();
+    m_records->movingBodies.Clear();
 }
 
 void ZEBTQObserver::UnsubscribeEntities() {
     removeSubscriptions(m_subscribedEntities, m_entityHandler);
-    m_modifiedEntities.Clear();
+    m_records->modifiedEntities.Clear();
 }
 
 // Events ----------------------------------------------------------------------------------------
@@ -294,7 +209,7 @@ void ZEBTQObserver::onBodyMoved(const QELSharedConstPointer<QELNotificationAgent
         ZEBTQ_REPORT();
         return;
     }
-    m_movingBodies.Add(body);
+    m_records->movingBodies.Add(body);
 }
 
 void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotificationAgent>& agent,
@@ -308,45 +223,33 @@ void ZEBTQObserver::onEntityModified(const QELSharedConstPointer<QELNotification
         ZEBTQ_REPORT();
         return;
     }
-    m_modifiedEntities.Add(entity);
+    m_records->modifiedEntities.Add(entity);
 }
 
 // Records ---------------------------------------------------------------------------------------
 
 void ZEBTQObserver::Reset() {
-    m_movingBodies.Reset();
-    m_modifiedEntities.Reset();
+    m_records->movingBodies.Reset();
+    m_records->modifiedEntities.Reset();
 }
 
 std::uint64_t ZEBTQObserver::GetMovingBodyCount(SinceWhen when) const {
-    return countIn(m_movingBodies, when);
+    return countIn(m_records->movingBodies, when);
 }
 
 HRESULT ZEBTQObserver::GetMovingBody(int index, QELSharedHandle<ZEBTQBody>& body, SinceWhen when) const {
-    return getIn(m_movingBodies, index, body, when);
+    return getIn(m_records->movingBodies, index, body, when);
 }
 
 std::uint64_t ZEBTQObserver::GetModifiedEntityCount(SinceWhen when) const {
-    return countIn(m_modifiedEntities, when);
+    return countIn(m_records->modifiedEntities, when);
 }
 
 HRESULT ZEBTQObserver::GetModifiedEntity(int index, QELSharedHandle<ZEBTQEntity>& entity,
                                          SinceWhen when) const {
-    return getIn(m_modifiedEntities, index, entity, when);
+    return getIn(m_records->modifiedEntities, index, entity, when);
 }
 
 // The fourteen kinds that can be subscribed one by one.
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQActuator>(QELSharedHandle<ZEBTQActuator>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQAttribute>(QELSharedHandle<ZEBTQAttribute>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQBody>(QELSharedHandle<ZEBTQBody>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQConnector>(QELSharedHandle<ZEBTQConnector>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQConstraint>(QELSharedHandle<ZEBTQConstraint>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQGeometry>(QELSharedHandle<ZEBTQGeometry>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQInteraction>(QELSharedHandle<ZEBTQInteraction>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQJoint>(QELSharedHandle<ZEBTQJoint>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQMaterial>(QELSharedHandle<ZEBTQMaterial>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQSensor>(QELSharedHandle<ZEBTQSensor>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQShape>(QELSharedHandle<ZEBTQShape>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQSupport>(QELSharedHandle<ZEBTQSupport>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQValue>(QELSharedHandle<ZEBTQValue>);
-template HRESULT ZEBTQObserver::Subscribe<ZEBTQVariable>(QELSharedHandle<ZEBTQVariable>);
+#define ZEBTQ_OBSERVER_SUBSCRIBE(T) template HRESULT ZEBTQObserver::Subscribe<T>(QELSharedHandle<T>);
+ZEBTQ_FOR_EACH_WORLD_KIND(ZEBTQ_OBSERVER_SUBSCRIBE)

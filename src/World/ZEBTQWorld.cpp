@@ -3,25 +3,13 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXFactory.h"
-#include "ZEBTQEntities/ZEBTQActuator.h"
-#include "ZEBTQEntities/ZEBTQAttribute.h"
+#include "World/ZEBTQRegistry.h"
+#include "World/ZEBTQWorldKinds.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"
-#include "ZEBTQEntities/ZEBTQBody.h"
-#include "ZEBTQEntities/ZEBTQConnector.h"
-#include "ZEBTQEntities/ZEBTQConstraint.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQFactory.h"
-#include "ZEBTQEntities/ZEBTQGeometry.h"
-#include "ZEBTQEntities/ZEBTQInteraction.h"
-#include "ZEBTQEntities/ZEBTQJoint.h"
-#include "ZEBTQEntities/ZEBTQMaterial.h"
-#include "ZEBTQEntities/ZEBTQSensor.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
-#include "ZEBTQEntities/ZEBTQShape.h"
-#include "ZEBTQEntities/ZEBTQSupport.h"
-#include "ZEBTQEntities/ZEBTQValue.h"
-#include "ZEBTQEntities/ZEBTQVariable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,24 +44,27 @@ const QELUUID& ZEBTQWorld::getClassID() const {
     return ClassID_;
 }
 
+// The world's private part: one registry per kind, in registry order.
+class ZEBTQWorld::Registries : public ZEBTQKindTuple<ZEBTQRegistry> {};
+
 // Construction and destruction ------------------------------------------------------------------
 
-ZEBTQWorld::ZEBTQWorld() {
+ZEBTQWorld::ZEBTQWorld() : m_registries(std::make_unique<Registries>()) {
     m_globalBody = ZEBTQBody::create(u"GlobalBody");
     m_globalAxisSystem = ZEBTQAxisSystem::create(u"GlobalAxisSystem");
     if (m_globalBody && m_globalAxisSystem) {
         m_globalBody->AddGeometry(m_globalAxisSystem);
         m_globalAxisSystem->SetBody(m_globalBody);
         m_globalBody->Fix();
-        m_bodies.Add(m_globalBody);
-        m_geometries.Add(m_globalAxisSystem);
+        m_registries->get<ZEBTQBody>().Add(m_globalBody);
+        m_registries->get<ZEBTQGeometry>().Add(m_globalAxisSystem);
     } else {
         ZEBTQ_REPORT();
     }
     m_globalTime = ZEBTQVariable::create(u"GlobalTime");
     if (m_globalTime) {
         m_globalTime->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Time);
-        m_variables.Add(m_globalTime);
+        m_registries->get<ZEBTQVariable>().Add(m_globalTime);
     } else {
         ZEBTQ_REPORT();
     }
@@ -83,13 +74,9 @@ ZEBTQWorld::ZEBTQWorld() {
 ZEBTQWorld::ZEBTQWorld(const ZEBTQWorld& other, QELDynamicObject::CopyMode)
     : QELExtensionObject(), m_linearTolerance(other.m_linearTolerance),
       m_angularTolerance(other.m_angularTolerance), m_origin(other.m_origin), m_gravity(other.m_gravity),
-      m_actuators(other.m_actuators), m_bodies(other.m_bodies), m_connectors(other.m_connectors),
-      m_constraints(other.m_constraints), m_geometries(other.m_geometries),
-      m_interactions(other.m_interactions), m_joints(other.m_joints), m_materials(other.m_materials),
-      m_sensors(other.m_sensors), m_values(other.m_values), m_variables(other.m_variables),
-      m_shapes(other.m_shapes), m_attributes(other.m_attributes), m_supports(other.m_supports),
-      m_globalBody(other.m_globalBody), m_globalAxisSystem(other.m_globalAxisSystem),
-      m_globalTime(other.m_globalTime), m_factory(other.m_factory) {
+      m_registries(std::make_unique<Registries>(*other.m_registries)), m_globalBody(other.m_globalBody),
+      m_globalAxisSystem(other.m_globalAxisSystem), m_globalTime(other.m_globalTime),
+      m_factory(other.m_factory) {
     for (int i = 0; i < 3; ++i)
         m_size[i] = other.m_size[i];
 }
@@ -102,7 +89,7 @@ ZEBTQWorld::~ZEBTQWorld() {
     m_globalTime.detach();
     m_globalAxisSystem.detach();
     m_globalBody.detach();
-    // The registries go in the reverse of their order, as members do.
+    // The registries go in the reverse of their order.
 }
 
 QELDynamicObject* ZEBTQWorld::_CreateObject() {
@@ -274,41 +261,6 @@ HRESULT ZEBTQWorld::SetGlobalTime(const QELSharedHandle<ZEBTQVariable>& time) {
 
 // Registry access ---------------------------------------------------------------------------------
 
-template <class T> ZEBTQRegistry<T>& ZEBTQWorld::RegistryOf() {
-    return const_cast<ZEBTQRegistry<T>&>(static_cast<const ZEBTQWorld*>(this)->RegistryOf<T>());
-}
-
-template <class T> const ZEBTQRegistry<T>& ZEBTQWorld::RegistryOf() const {
-    if constexpr (std::is_same_v<T, ZEBTQActuator>)
-        return m_actuators;
-    else if constexpr (std::is_same_v<T, ZEBTQBody>)
-        return m_bodies;
-    else if constexpr (std::is_same_v<T, ZEBTQConnector>)
-        return m_connectors;
-    else if constexpr (std::is_same_v<T, ZEBTQConstraint>)
-        return m_constraints;
-    else if constexpr (std::is_same_v<T, ZEBTQGeometry>)
-        return m_geometries;
-    else if constexpr (std::is_same_v<T, ZEBTQInteraction>)
-        return m_interactions;
-    else if constexpr (std::is_same_v<T, ZEBTQJoint>)
-        return m_joints;
-    else if constexpr (std::is_same_v<T, ZEBTQMaterial>)
-        return m_materials;
-    else if constexpr (std::is_same_v<T, ZEBTQSensor>)
-        return m_sensors;
-    else if constexpr (std::is_same_v<T, ZEBTQValue>)
-        return m_values;
-    else if constexpr (std::is_same_v<T, ZEBTQVariable>)
-        return m_variables;
-    else if constexpr (std::is_same_v<T, ZEBTQShape>)
-        return m_shapes;
-    else if constexpr (std::is_same_v<T, ZEBTQAttribute>)
-        return m_attributes;
-    else
-        return m_supports;
-}
-
 void ZEBTQWorld::AdoptValue(const QELSharedHandle<ZEBTQValue>& value) {
     const QELSharedHandle<QELBasicWorld> basicWorld(getExtendible());
     if (!basicWorld) {
@@ -330,83 +282,65 @@ void ZEBTQWorld::AdoptValue(const QELSharedHandle<ZEBTQValue>& value) {
 template <class T> HRESULT ZEBTQWorld::Add(const QELSharedHandle<T>& entity) {
     if constexpr (std::is_same_v<T, ZEBTQValue>)
         AdoptValue(entity);
-    return RegistryOf<T>().Add(QELSharedHandle<T>(entity, 0));
+    return m_registries->get<T>().Add(QELSharedHandle<T>(entity, 0));
 }
 
 template <class T>
 HRESULT ZEBTQWorld::Add(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, const QELSharedHandle<T>& entity) {
     if constexpr (std::is_same_v<T, ZEBTQValue>)
         AdoptValue(entity);
-    return RegistryOf<T>().Add(key1, key2, QELSharedHandle<T>(entity, 0));
+    return m_registries->get<T>().Add(key1, key2, QELSharedHandle<T>(entity, 0));
 }
 
 template <class T> int ZEBTQWorld::Count() const {
-    return RegistryOf<T>().Count();
+    return m_registries->get<T>().Count();
 }
 
 int ZEBTQWorld::GetBodyCount() const {
-    return m_bodies.Count();
+    return Count<ZEBTQBody>();
 }
 
 template <class T> HRESULT ZEBTQWorld::EmptyRegistry() {
-    return RegistryOf<T>().EmptyRegistry();
+    return m_registries->get<T>().EmptyRegistry();
 }
 
 template <class T> HRESULT ZEBTQWorld::Get(int index, QELSharedHandle<T>& entity) const {
-    return RegistryOf<T>().Get(index, entity);
+    return m_registries->get<T>().Get(index, entity);
 }
 
 template <class T>
 HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2, QELSharedHandle<T>& entity) const {
-    return RegistryOf<T>().Get(key1, key2, entity);
+    return m_registries->get<T>().Get(key1, key2, entity);
 }
 
 template <class T>
 HRESULT ZEBTQWorld::Get(ZEBBaseUnknown_var key1, ZEBBaseUnknown_var key2,
                         QELSharedVector<T>& entities) const {
-    return RegistryOf<T>().Get(key1, key2, entities);
+    return m_registries->get<T>().Get(key1, key2, entities);
 }
 
 template <class T>
 HRESULT ZEBTQWorld::GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1,
                             ZEBBaseUnknown_var& key2) const {
-    return RegistryOf<T>().GetKeys(QELSharedHandle<T>(entity, 0), key1, key2);
+    return m_registries->get<T>().GetKeys(QELSharedHandle<T>(entity, 0), key1, key2);
 }
 
 template <class T> HRESULT ZEBTQWorld::Remove(const QELSharedHandle<T>& entity) {
-    return RegistryOf<T>().Remove(QELSharedHandle<T>(entity, 0));
+    return m_registries->get<T>().Remove(QELSharedHandle<T>(entity, 0));
 }
-
-namespace {
-template <class T>
-bool keysOfKind(const ZEBTQWorld& world, const QELSharedHandle<QELBasicEntity>& entity,
-                ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2, HRESULT& result) {
-    if (!entity->isDerivedFrom(T::ClassInfo_))
-        return false;
-    result = world.GetKeys<T>(QELSharedHandle<T>(entity), key1, key2);
-    return true;
-}
-} // namespace
 
 HRESULT ZEBTQWorld::GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
                             ZEBBaseUnknown_var& key2) const {
     HRESULT result = E_FAIL;
     if (!entity)
         return result;
-    keysOfKind<ZEBTQActuator>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQBody>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQConnector>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQConstraint>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQGeometry>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQInteraction>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQJoint>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQMaterial>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQSensor>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQValue>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQVariable>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQShape>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQAttribute>(*this, entity, key1, key2, result) ||
-        keysOfKind<ZEBTQSupport>(*this, entity, key1, key2, result);
+    // The first kind, in registry order, that the entity's class derives from.
+    ZEBTQWorldKinds::anyOf([&]<class T>(ZEBTQKindTag<T>) {
+        if (!entity->isDerivedFrom(T::ClassInfo_))
+            return false;
+        result = GetKeys<T>(QELSharedHandle<T>(entity), key1, key2);
+        return true;
+    });
     return result;
 }
 
@@ -508,31 +442,15 @@ HRESULT ZEBTQWorld::Serialize(ZEBTQSerializer* node) const {
         writeGlobal(globals, u"GlobalTime", m_globalTime.get());
     }
 
-    // The document order of the kinds.
-    writeKind(world, u"Bodies", m_bodies);
-    writeKind(world, u"Shapes", m_shapes);
-    writeKind(world, u"Joints", m_joints);
-    writeKind(world, u"Constraints", m_constraints);
-    writeKind(world, u"Geometries", m_geometries);
-    writeKind(world, u"Variables", m_variables);
-    writeKind(world, u"Values", m_values);
-    writeKind(world, u"Actuators", m_actuators);
-    writeKind(world, u"Sensors", m_sensors);
-    writeKind(world, u"Materials", m_materials);
-    writeKind(world, u"Connectors", m_connectors);
-    writeKind(world, u"Interactions", m_interactions);
-    writeKind(world, u"Attributes", m_attributes);
-    writeKind(world, u"Supports", m_supports);
+    ZEBTQVisitInOrder<ZEBTQDocumentOrder>([&]<class T>(ZEBTQKindTag<T>, const ZEBTQPluralElement& plural) {
+        writeKind(world, plural.name, m_registries->get<T>());
+    });
     return S_OK;
 }
 
 // Loading the whole model ------------------------------------------------------------------------
 
 namespace {
-
-const char16_t* const DocumentOrder[] = {
-    u"Bodies",    u"Shapes",  u"Joints",    u"Constraints", u"Geometries",   u"Variables",  u"Values",
-    u"Actuators", u"Sensors", u"Materials", u"Connectors",  u"Interactions", u"Attributes", u"Supports"};
 
 // The children of the next plural element of that name, or false when there is none (silently) or
 // they cannot be listed (reported).
@@ -551,10 +469,10 @@ bool listKind(const ZEBTQDeserializer* world, const char16_t* plural, ZEBTQDeser
 
 // Visits every child of every plural element, in document order; a null child is reported.
 template <class Visit> void forEachChild(const ZEBTQDeserializer* world, Visit visit) {
-    for (const char16_t* plural : DocumentOrder) {
+    for (const ZEBTQPluralElement& plural : ZEBTQDocumentOrder) {
         ZEBTQDeserializer* element = nullptr;
         ZEBTQDeserializer::ChildList children;
-        if (!listKind(world, plural, element, children))
+        if (!listKind(world, plural.name, element, children))
             continue;
         for (const ZEBTQDeserializer* child : children) {
             if (!child) {
@@ -589,13 +507,6 @@ struct IdentifierInOrder {
     }
 };
 
-template <class T> bool registerAs(const QELSharedHandle<ZEBTQEntity>& entity, ZEBTQRegistry<T>& registry) {
-    if (!entity->isDerivedFrom(T::ClassInfo_))
-        return false;
-    registry.Add(QELSharedHandle<T>(entity));
-    return true;
-}
-
 } // namespace
 
 HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
@@ -613,12 +524,15 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     const QELSharedHandle<ZEBTQBody> previousBody = m_globalBody;
     const QELSharedHandle<ZEBTQAxisSystem> previousAxisSystem = m_globalAxisSystem;
     const QELSharedHandle<ZEBTQVariable> previousTime = m_globalTime;
-    m_bodies.Remove(m_globalBody);
-    m_geometries.Remove(m_globalAxisSystem);
+    ZEBTQRegistry<ZEBTQBody>& bodies = m_registries->get<ZEBTQBody>();
+    ZEBTQRegistry<ZEBTQGeometry>& geometries = m_registries->get<ZEBTQGeometry>();
+    ZEBTQRegistry<ZEBTQVariable>& variables = m_registries->get<ZEBTQVariable>();
+    bodies.Remove(m_globalBody);
+    geometries.Remove(m_globalAxisSystem);
     if (!m_globalTime)
         ZEBTQ_REPORT();
     else
-        m_variables.Remove(m_globalTime);
+        variables.Remove(m_globalTime);
     // Once the globals are settled (or a load fails): a replaced global axis system is destroyed, as
     // destroying the world does, since it and the global body it came with hold each other; a global
     // that the document did not replace goes back into its registry.
@@ -628,11 +542,11 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
             ZEBTQAxisSystem::destroy(replaced);
         }
         if (previousBody && m_globalBody == previousBody)
-            m_bodies.Add(previousBody);
+            bodies.Add(previousBody);
         if (previousAxisSystem && m_globalAxisSystem == previousAxisSystem)
-            m_geometries.Add(previousAxisSystem);
+            geometries.Add(previousAxisSystem);
         if (previousTime && m_globalTime == previousTime)
-            m_variables.Add(previousTime);
+            variables.Add(previousTime);
     };
 
     world->GetAttribute(u"linear_tolerance", m_linearTolerance);
@@ -706,14 +620,9 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         throw;
     }
 
-    // Registration, in identifier order, by the first kind that the class information matches.
-    // Values go through Add<ZEBTQValue>, which keeps them children of the basic world.
-    const auto registerValue = [this](const QELSharedHandle<ZEBTQEntity>& entity) {
-        if (!entity->isDerivedFrom(ZEBTQValue::ClassInfo_))
-            return false;
-        Add<ZEBTQValue>(QELSharedHandle<ZEBTQValue>(entity));
-        return true;
-    };
+    // Registration, in identifier order, as the first kind in registration order that the class
+    // information matches. Values go through Add<ZEBTQValue>, which keeps them children of the basic
+    // world.
     std::vector<IdentifierInOrder> inOrder;
     inOrder.reserve(map.size());
     for (const auto& entry : map)
@@ -723,12 +632,15 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         const QELSharedHandle<ZEBTQEntity>& entity = inPlace.entry->second;
         if (!entity)
             continue;
-        registerAs(entity, m_joints) || registerAs(entity, m_bodies) || registerAs(entity, m_constraints) ||
-            registerAs(entity, m_variables) || registerAs(entity, m_geometries) ||
-            registerAs(entity, m_materials) || registerAs(entity, m_interactions) ||
-            registerAs(entity, m_actuators) || registerAs(entity, m_connectors) ||
-            registerAs(entity, m_sensors) || registerAs(entity, m_shapes) || registerValue(entity) ||
-            registerAs(entity, m_attributes) || registerAs(entity, m_supports);
+        ZEBTQVisitInOrder<ZEBTQRegistrationOrder>([&]<class T>(ZEBTQKindTag<T>, std::size_t) {
+            if (!entity->isDerivedFrom(T::ClassInfo_))
+                return false;
+            if constexpr (std::is_same_v<T, ZEBTQValue>)
+                Add<ZEBTQValue>(QELSharedHandle<ZEBTQValue>(entity));
+            else
+                m_registries->get<T>().Add(QELSharedHandle<T>(entity));
+            return true;
+        });
     }
 
     // The globals that the document names.
@@ -771,17 +683,4 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
                                             ZEBBaseUnknown_var&) const;                                      \
     template HRESULT ZEBTQWorld::Remove<T>(const QELSharedHandle<T>&);
 
-ZEBTQ_WORLD_ACCESS(ZEBTQActuator)
-ZEBTQ_WORLD_ACCESS(ZEBTQBody)
-ZEBTQ_WORLD_ACCESS(ZEBTQConnector)
-ZEBTQ_WORLD_ACCESS(ZEBTQConstraint)
-ZEBTQ_WORLD_ACCESS(ZEBTQGeometry)
-ZEBTQ_WORLD_ACCESS(ZEBTQInteraction)
-ZEBTQ_WORLD_ACCESS(ZEBTQJoint)
-ZEBTQ_WORLD_ACCESS(ZEBTQMaterial)
-ZEBTQ_WORLD_ACCESS(ZEBTQSensor)
-ZEBTQ_WORLD_ACCESS(ZEBTQValue)
-ZEBTQ_WORLD_ACCESS(ZEBTQVariable)
-ZEBTQ_WORLD_ACCESS(ZEBTQShape)
-ZEBTQ_WORLD_ACCESS(ZEBTQAttribute)
-ZEBTQ_WORLD_ACCESS(ZEBTQSupport)
+ZEBTQ_FOR_EACH_WORLD_KIND(ZEBTQ_WORLD_ACCESS)

@@ -160,4 +160,24 @@ TEST(ObserverAllocation, CreateWithoutMemoryGivesNull) {
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), live);
 }
 
+// The observer and its private part are separate allocations: a failure at either gives null and
+// leaves no observer alive (and, under LeakSanitizer, nothing allocated).
+TEST(ObserverAllocation, CreateFailingAtEachAllocationGivesNull) {
+    const std::int64_t live = QELDynamicObject::liveObjectCount();
+    long failures = 0;
+    for (long n = 0;; ++n) {
+        QELSharedHandle<ZEBTQObserver> observer;
+        {
+            FailingAllocation failing(n);
+            observer = ZEBTQObserver::create();
+        }
+        if (observer)
+            break;
+        EXPECT_EQ(QELDynamicObject::liveObjectCount(), live) << "allocation " << n;
+        ++failures;
+    }
+    EXPECT_GE(failures, 2);
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), live);
+}
+
 } // namespace

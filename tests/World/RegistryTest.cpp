@@ -1,6 +1,7 @@
 #include "support/Recording.h"
 #include "support/TestKinds.h"
 
+#include "World/ZEBTQRegistry.h"
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "ObjectModel/QELSharedHandle.h"
 #include "System/ZEBBaseUnknown.h"
 #include "System/ZEBStatus.h"
-#include "ZEBTQEntities/ZEBTQHashIndex.h"
+#include "World/ZEBTQHashIndex.h"
 
 #include <algorithm>
 #include <bit>
