@@ -138,15 +138,15 @@ TEST_F(XmlRoundTrip, KeepsAnEmptyRoot) {
 
 TEST_F(XmlRoundTrip, WritesEveryRepeatedAttributeAndTheReaderKeepsTheLast) {
     roundTrip(buildModel);
-    EXPECT_EQ(occurrences(m_document, "name=\"Dup\""), 3u);
+    EXPECT_EQ(occurrences(m_document, "n=\"Dup\""), 3u);
     XmlReaderNode reader;
     ASSERT_EQ(reader.LoadFromMemory(m_document), S_OK) << reader.lastError();
     EXPECT_EQ(describeAttribute(reader, u"Dup"), "Int 3");
 }
 
 // Doubles as the writer stores them (rounded to multiples of 1e-12, or kept when that overflows),
-// including the infinities and NaNs that the rounding keeps: "%.17g" digits read back to the same
-// bits, which fewer digits would not (0.1 is stored as 0.09999999999999999).
+// including the infinities and NaNs that the rounding keeps: the shortest digits that read back to
+// the same bits (0.1 is stored as 0.09999999999999999, which "0.1" would not give back).
 TEST_F(XmlRoundTrip, DoublesComeBackBitForBit) {
     const double values[] = {0.1,
                              1e-300,
@@ -172,8 +172,10 @@ TEST_F(XmlRoundTrip, DoublesComeBackBitForBit) {
             root.AddAttribute(u"A" + ZEBFromUTF8(std::to_string(k++)), value);
         }
     });
-    // The rounded 0.1 did reach the file with all its digits.
-    EXPECT_NE(m_document.find("\"0.099999999999999992\""), std::string::npos);
+    // The rounded 0.1 did reach the file with the digits it needs, and no more.
+    EXPECT_NE(m_document.find("d=\"0.09999999999999999\""), std::string::npos) << m_document;
+    EXPECT_NE(m_document.find("d=\"123456.789\""), std::string::npos) << m_document;
+    EXPECT_NE(m_document.find("d=\"-inf\""), std::string::npos) << m_document;
 }
 
 // A NaN comes back as a NaN of the same sign; its payload is not kept.
@@ -235,11 +237,11 @@ TEST_F(XmlRoundTrip, FileHoldsReadableEscapedTextAndHexOnlyWhereXmlCannot) {
         ZEBTQSerializer* other = nullptr;
         root.AddElement(u"Odd", other, u"A\xD800");
     });
-    EXPECT_NE(m_document.find("value=\"Gr\xC3\xB6\xC3\x9F"
-                              "e &lt;&amp;&gt; &quot;q&quot;&#10;\""),
+    EXPECT_NE(m_document.find("<Name s=\"Gr\xC3\xB6\xC3\x9F"
+                              "e &lt;&amp;&gt; &quot;q&quot;&#10;\"/>"),
               std::string::npos)
         << m_document;
-    EXPECT_NE(m_document.find("value-utf16=\"0041D800\""), std::string::npos) << m_document;
+    EXPECT_NE(m_document.find("<Odd x=\"0041D800\"/>"), std::string::npos) << m_document;
 }
 
 // Names are stored as attribute values, so a name that is no XML name makes a valid file.
@@ -253,8 +255,8 @@ TEST_F(XmlRoundTrip, AnyNodeNameMakesAValidFile) {
     });
 }
 
-// The bytes of the name "N" and the tag "string" that one-letter string nodes spend of the limit.
-constexpr std::size_t kNameAndStringTag = 1 + 6;
+// The bytes of the name "N" that one-letter string nodes spend of the limit.
+constexpr std::size_t kNameBytes = 1;
 
 // A chain of `depth` levels, the root included.
 void buildChain(ZEBTQSerializer& root, int depth) {
@@ -273,9 +275,9 @@ TEST_F(XmlRoundTrip, KeepsTheDeepestTreeTheFormatAllows) {
 
 TEST_F(XmlRoundTrip, KeepsTheLongestTextTheFormatAllows) {
     // Quotes are the text that escaping lengthens most (six bytes each). The limit counts every
-    // text of the element: the name, the type tag and the value.
+    // text of the element: the name and the value.
     const std::u16string name = u"N";
-    const std::u16string longest(zebtq_xml::kMaxTextBytes - kNameAndStringTag, u'"');
+    const std::u16string longest(zebtq_xml::kMaxTextBytes - kNameBytes, u'"');
     roundTrip([&](ZEBTQSerializer& root) {
         ZEBTQSerializer* child = nullptr;
         root.AddElement(name, child, longest);
@@ -351,7 +353,7 @@ TEST_F(XmlWriterFailures, TreeBeyondTheFormatsLimitsIsNotWritten) {
          [](ZEBTQSerializer& root) {
              ZEBTQSerializer* child = nullptr;
              root.AddElement(u"N", child,
-                             std::u16string(zebtq_xml::kMaxTextBytes - kNameAndStringTag + 1, u'x'));
+                             std::u16string(zebtq_xml::kMaxTextBytes - kNameBytes + 1, u'x'));
          },
          "1000001 bytes"},
         {"long attribute deep down",
@@ -359,7 +361,7 @@ TEST_F(XmlWriterFailures, TreeBeyondTheFormatsLimitsIsNotWritten) {
              ZEBTQSerializer* child = nullptr;
              root.AddElement(u"N", child);
              child->AddAttribute(std::u16string(zebtq_xml::kMaxTextBytes / 2, u'n'),
-                                 std::u16string(zebtq_xml::kMaxTextBytes / 2, u'v'));
+                                 std::u16string(zebtq_xml::kMaxTextBytes / 2 + 1, u'v'));
          },
          "bytes of text"},
         {"text in hexadecimal too long",
