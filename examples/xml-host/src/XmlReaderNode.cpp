@@ -198,15 +198,15 @@ private:
                             " and " + kFormat2 + ")");
         m_format = 2;
         // In format 2 the document element is the root node.
-        if (!onlyKnown(kTreeElement, {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
-                                      kDouble2, kString2, kStringHex2}))
+        if (!formatFields(kTreeElement, {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
+                                         kDouble2, kString2, kStringHex2}))
             return false;
         std::size_t bytes = 0;
         m_root.name.clear();
         if (!text(kTreeElement, kName2, kNameHex2, false, m_root.name, bytes) ||
             !value2(kTreeElement, false, m_root.value, bytes))
             return false;
-        return openRoot(kVersion2, kVersionHex2, bytes);
+        return openRoot(kVersion2, kVersionHex2, bytes) && inlineAttributes(kTreeElement);
     }
 
     // ---- Format 1
@@ -283,18 +283,90 @@ private:
     bool node2(std::string_view name) {
         std::size_t bytes = 0;
         if (name == kNodeElement) {
-            if (!onlyKnown(kNodeElement, {kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2, kDouble2,
-                                          kString2, kStringHex2}) ||
+            if (!formatFields(kNodeElement, {kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2, kDouble2,
+                                             kString2, kStringHex2}) ||
                 !text(kNodeElement, kName2, kNameHex2, true, m_name, bytes))
                 return false;
         } else {
-            if (!onlyKnown(name, {kVersion2, kVersionHex2, kBool2, kInt2, kDouble2, kString2, kStringHex2}))
+            if (!formatFields(name, {kVersion2, kVersionHex2, kBool2, kInt2, kDouble2, kString2, kStringHex2}))
                 return false;
             std::string error;
             if (!decodeText(name, m_name, bytes, error))
                 return failHere(error);
         }
-        return value2(name, false, m_value, bytes) && openNode(kVersion2, kVersionHex2, bytes);
+        return value2(name, false, m_value, bytes) && openNode(kVersion2, kVersionHex2, bytes) &&
+               inlineAttributes(name);
+    }
+
+    // Whether an XML attribute of a format 2 node is one of the format's own fields; the others
+    // are the node's attributes.
+    static bool isFormatField(std::string_view name) {
+        for (const char* field : {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
+                                  kDouble2, kString2, kStringHex2}) {
+            if (name == field)
+                return true;
+        }
+        return false;
+    }
+
+    // The format's fields of a node's start tag must be those `known` for its element.
+    bool formatFields(std::string_view owner, std::initializer_list<std::string_view> known) {
+        for (const XmlField& field : m_scanner.fields()) {
+            if (!isFormatField(field.name))
+                continue;
+            bool found = false;
+            for (std::string_view allowed : known)
+                found = found || field.name == allowed;
+            if (!found)
+                return failHere(element(owner) + " has the unknown attribute " + quote(field.name));
+        }
+        return true;
+    }
+
+    // The attributes written in the node's start tag, for the node just opened: `name="text"` is a
+    // string, `name.b`, `name.i` and `name.d` the other types.
+    bool inlineAttributes(std::string_view owner) {
+        for (const XmlField& field : m_scanner.fields()) {
+            if (isFormatField(field.name))
+                continue;
+            std::string_view stem = field.name;
+            m_value.type = ZEBTQSerializationVariable::String;
+            const std::size_t dot = stem.rfind('.');
+            if (dot != std::string_view::npos) {
+                const std::string_view suffix = stem.substr(dot + 1);
+                stem = stem.substr(0, dot);
+                if (suffix == kBool2)
+                    m_value.type = ZEBTQSerializationVariable::Bool;
+                else if (suffix == kInt2)
+                    m_value.type = ZEBTQSerializationVariable::Int;
+                else if (suffix == kDouble2)
+                    m_value.type = ZEBTQSerializationVariable::Double;
+                else
+                    stem = {};
+            }
+            if (stem.empty())
+                return failHere(element(owner) + " has the unknown attribute " + quote(field.name));
+            std::size_t bytes = 0;
+            std::string error;
+            if (!decodeText(stem, m_name, bytes, error))
+                return failHere(error);
+            if (m_value.type == ZEBTQSerializationVariable::String) {
+                std::size_t length = 0;
+                if (!decodeText(field.raw, m_value.s, length, error))
+                    return failHere(element(owner) + " " + quote(field.name) + ": " + error);
+                bytes += length;
+            } else if (!number(owner, field, typeTag(m_value.type), m_value, bytes)) {
+                return false;
+            }
+            if (!withinLimit(bytes))
+                return false;
+            XmlReaderNode* node = m_frames.back().node;
+            if (node != nullptr)
+                addAttribute(*node, m_name, m_value);
+            else
+                m_root.attributes.emplace_back(m_name, m_value);
+        }
+        return true;
     }
 
     bool attribute2() {

@@ -49,12 +49,6 @@ public:
         *at = c;
         commit(at + 1);
     }
-    void indent(std::size_t depth) {
-        char* at = room(depth);
-        std::memset(at, ' ', depth);
-        commit(at + depth);
-    }
-
     // Hands a full buffer to the file; false when the file refuses it.
     bool flushIfFull() { return m_used < kFlushBytes || flush(); }
     bool flush() {
@@ -91,7 +85,11 @@ public:
 
     bool document(XmlWriterNode& root) {
         m_out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-        return tree(root) && flush();
+        if (!tree(root))
+            return false;
+        if (m_lineOpen)
+            endLine();
+        return flush();
     }
 
     const std::string& error() const { return m_error; }
@@ -102,6 +100,7 @@ private:
         std::uint64_t next = 0; // the next child to write
         std::string element;    // the element's name, for its end tag
         std::u16string version;
+        bool empty = false;     // written as one empty element
     };
 
     // Depth first with an explicit stack, so that the call stack does not grow with the tree. The
@@ -115,8 +114,9 @@ private:
             Frame& frame = m_frames[depth - 1];
             if (frame.next == frame.node->GetElementCount()) {
                 --depth;
-                if (frame.node->GetElementCount() != 0 || frame.node->GetAttributeCount() != 0) {
-                    m_out.indent(depth);
+                if (!frame.empty) {
+                    if (m_lineOpen)
+                        endLine();
                     m_out.put("</");
                     m_out.put(frame.element);
                     m_out.put(">\n");
@@ -137,8 +137,10 @@ private:
         return true;
     }
 
-    // The start tag of the node at `depth` (0 for the root, which is the document element) and its
-    // attributes; its frame becomes m_frames[depth].
+    // The start tag of the node at `depth` (0 for the root, which is the document element), with
+    // the attributes that fit in it, then the <attr> elements of the others; its frame becomes
+    // m_frames[depth]. A node with neither children nor <attr> elements is one empty element, and
+    // such nodes in a row share a line.
     bool open(XmlWriterNode& node, std::size_t depth) {
         if (m_frames.size() == depth)
             m_frames.emplace_back();
@@ -148,9 +150,18 @@ private:
         node.GetVersion(frame.version);
         const std::u16string* parentVersion = depth == 0 ? nullptr : &m_frames[depth - 1].version;
 
+        const int count = attributes(node);
+        if (count < 0)
+            return false;
+        bool elements = false; // whether some attribute needs an <attr> element
+        for (int k = 0; k < count; ++k)
+            elements = elements || !m_inline[static_cast<std::size_t>(k)];
+        const bool empty = node.GetElementCount() == 0 && !elements;
+        if (m_lineOpen && !empty)
+            endLine();
+
         std::size_t bytes = 0;
         const std::u16string name = node.GetId();
-        m_out.indent(depth);
         m_out.put('<');
         if (depth == 0) {
             frame.element = kTreeElement;
@@ -171,59 +182,151 @@ private:
         }
         const auto type = node.GetType();
         if (type != ZEBTQSerializationVariable::None &&
-            !value(type, node.GetValueb(), node.GetValuei(), node.GetValued(), [&] { return node.GetValues(); },
-                   bytes))
+            !value(kBool2, kInt2, kDouble2, type, node.GetValueb(), node.GetValuei(), node.GetValued(),
+                   [&] { return node.GetValues(); }, bytes))
             return false;
         // A version equal to the parent's is left out: the reader gives such a node its parent's.
         if (parentVersion == nullptr || frame.version != *parentVersion)
             text(kVersion2, kVersionHex2, frame.version, bytes);
         if (!withinLimit(bytes))
             return false;
-
-        const std::uint64_t count = node.GetAttributeCount();
-        if (count == 0 && node.GetElementCount() == 0) {
-            m_out.put("/>\n");
+        for (int i = 0; i < count; ++i) {
+            if (m_inline[static_cast<std::size_t>(i)] && !attribute(node, i, true))
+                return false;
+        }
+        frame.empty = empty;
+        if (empty) {
+            m_out.put("/>");
+            m_lineOpen = true;
             return flushIfFull();
         }
         m_out.put(">\n");
-        if (count > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            return fail("a node has more attributes than the writer can index");
-        for (int i = 0; i < static_cast<int>(count); ++i) {
-            std::size_t attributeBytes = 0;
-            m_out.indent(depth + 1);
-            m_out.put("<attr");
-            text(kName2, kNameHex2, node.GetAttributeId(i), attributeBytes);
-            if (!value(node.GetAttributeType(i), node.GetAttributeValueb(i), node.GetAttributeValuei(i),
-                       node.GetAttributeValued(i), [&] { return node.GetAttributeValues(i); }, attributeBytes) ||
-                !withinLimit(attributeBytes))
-                return false;
-            m_out.put("/>\n");
+        for (int i = 0; i < count; ++i) {
+            if (!m_inline[static_cast<std::size_t>(i)]) {
+                m_out.put("<attr");
+                if (!attribute(node, i, false))
+                    return false;
+                m_out.put("/>\n");
+            }
         }
         return flushIfFull();
     }
 
-    // ` b="..."`, ` i="..."`, ` d="..."` or the string's field. The string is only asked for when it
-    // is the value.
+    // The node's attribute count, with m_inline[i] telling whether attribute i is written in the
+    // start tag (as `name="text"`, or `name.b`, `name.i`, `name.d` for the other types): a short
+    // ASCII name that is none of the format's own fields, seen once on the node, and a short value
+    // that XML can carry. The others are <attr> elements after it; at most kMaxInline are inline.
+    // -1 on failure.
+    int attributes(XmlWriterNode& node) {
+        const std::uint64_t count = node.GetAttributeCount();
+        if (count > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            fail("a node has more attributes than the writer can index");
+            return -1;
+        }
+        const std::size_t n = static_cast<std::size_t>(count);
+        m_inline.assign(n, false);
+        m_cached = n <= kMaxInlineCandidates;
+        if (!m_cached)
+            return static_cast<int>(n); // a node of many attributes writes them all as elements
+        if (m_names.size() < n) {
+            m_names.resize(n);
+            m_values.resize(n);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            m_names[i] = node.GetAttributeId(static_cast<int>(i));
+            if (node.GetAttributeType(static_cast<int>(i)) == ZEBTQSerializationVariable::String)
+                m_values[i] = node.GetAttributeValues(static_cast<int>(i));
+        }
+        std::size_t inlined = 0;
+        for (std::size_t i = 0; i < n && inlined < kMaxInline; ++i) {
+            const std::u16string& name = m_names[i];
+            if (!isFieldName(name))
+                continue;
+            bool repeated = false;
+            for (std::size_t j = 0; j < n && !repeated; ++j)
+                repeated = j != i && m_names[j] == name;
+            if (repeated)
+                continue;
+            if (node.GetAttributeType(static_cast<int>(i)) == ZEBTQSerializationVariable::String &&
+                (name.size() + m_values[i].size() > kMaxInlineUnits || !isXmlText(m_values[i])))
+                continue;
+            m_inline[i] = true;
+            ++inlined;
+        }
+        return static_cast<int>(n);
+    }
+
+    // One attribute: in the start tag (`inline`), or the fields of its <attr> element.
+    bool attribute(XmlWriterNode& node, int i, bool inlined) {
+        std::size_t bytes = 0;
+        const auto k = static_cast<std::size_t>(i);
+        const std::u16string& name = m_cached ? m_names[k] : (m_scratch = node.GetAttributeId(i));
+        const auto type = node.GetAttributeType(i);
+        const auto string = [&]() -> const std::u16string& {
+            return m_cached ? m_values[k] : (m_scratchValue = node.GetAttributeValues(i));
+        };
+        if (inlined) {
+            m_field.assign(name.begin(), name.end()); // ASCII
+            const std::size_t stem = m_field.size();
+            m_bool = m_field + ".b";
+            m_int = m_field + ".i";
+            m_double = m_field + ".d";
+            bytes += stem;
+            return value(m_bool.c_str(), m_int.c_str(), m_double.c_str(), type, node.GetAttributeValueb(i),
+                         node.GetAttributeValuei(i), node.GetAttributeValued(i), string, bytes, m_field.c_str()) &&
+                   withinLimit(bytes);
+        }
+        text(kName2, kNameHex2, name, bytes);
+        return value(kBool2, kInt2, kDouble2, type, node.GetAttributeValueb(i), node.GetAttributeValuei(i),
+                     node.GetAttributeValued(i), string, bytes) &&
+               withinLimit(bytes);
+    }
+
+    // Whether an attribute of this name can be an XML attribute of its node's start tag.
+    static bool isFieldName(const std::u16string& name) {
+        if (name.empty() || name.size() > kMaxInlineUnits || !isElementName(name))
+            return false;
+        for (const char16_t c : name) {
+            if (c == u'.')
+                return false; // the type suffix's mark
+        }
+        static constexpr std::u16string_view kFields[] = {u"n", u"nx", u"v", u"vx", u"b", u"i", u"d", u"s", u"x",
+                                                          u"format"};
+        for (const std::u16string_view field : kFields) {
+            if (name == field)
+                return false;
+        }
+        return true;
+    }
+
+    void endLine() {
+        m_out.put('\n');
+        m_lineOpen = false;
+    }
+
+    // ` b="..."`, ` i="..."`, ` d="..."` or the string's field (` s="..."`, or `stringField` when
+    // given, which is always XML text). The string is only asked for when it is the value.
     template <class StringValue>
-    bool value(ZEBTQSerializationVariable::Type type, bool b, int i, double d, StringValue&& s, std::size_t& bytes) {
+    bool value(const char* boolField, const char* intField, const char* doubleField, ZEBTQSerializationVariable::Type type,
+               bool b, int i, double d, StringValue&& s, std::size_t& bytes, const char* stringField = nullptr) {
         const char* field = nullptr;
         switch (type) {
         case ZEBTQSerializationVariable::Bool:
-            field = kBool2;
+            field = boolField;
             break;
         case ZEBTQSerializationVariable::Int:
-            field = kInt2;
+            field = intField;
             break;
         case ZEBTQSerializationVariable::Double:
-            field = kDouble2;
+            field = doubleField;
             break;
         case ZEBTQSerializationVariable::String:
-            text(kString2, kStringHex2, s(), bytes);
+            text(stringField != nullptr ? stringField : kString2, kStringHex2, s(), bytes);
             return true;
         default:
             return fail("a value has no type or an unknown one (" + std::to_string(static_cast<int>(type)) + ")");
         }
-        char* at = m_out.room(8 + kNumberChars);
+        char* at = m_out.room(8 + std::strlen(field) + kNumberChars);
         *at++ = ' ';
         at = append(at, field);
         at = append(at, "=\"");
@@ -246,7 +349,7 @@ private:
     void text(const char* field, const char* hexField, const std::u16string& value, std::size_t& bytes) {
         const std::size_t start = m_out.used();
         // The longest escape ("&quot;") is six bytes for one unit; no unit takes more.
-        char* at = m_out.room(8 + 6 * value.size());
+        char* at = m_out.room(8 + std::strlen(field) + 6 * value.size());
         *at++ = ' ';
         at = append(at, field);
         at = append(at, "=\"");
@@ -339,8 +442,24 @@ private:
         return false;
     }
 
+    // A node with more attributes than this writes them all as <attr> elements (they are checked
+    // pairwise for repeated names); at most kMaxInline go into one start tag, which then holds at
+    // most 3 + kMaxInline of the reader's kMaxFields XML attributes.
+    static constexpr std::size_t kMaxInlineCandidates = 32;
+    static constexpr std::size_t kMaxInline = 12;
+    // The longest name and value (in code units) written in a start tag: tags stay short.
+    static constexpr std::size_t kMaxInlineUnits = 256;
+
     Output& m_out;
     std::vector<Frame> m_frames;
+    bool m_lineOpen = false; // the last element written ends no line yet
+    // Scratch, reused from node to node.
+    std::vector<std::u16string> m_names;  // of the node's attributes, when m_cached
+    std::vector<std::u16string> m_values; // of its string attributes, when m_cached
+    bool m_cached = false;
+    std::vector<bool> m_inline;
+    std::u16string m_scratch, m_scratchValue;
+    std::string m_field, m_bool, m_int, m_double;
     std::string m_error;
 };
 
