@@ -7,7 +7,7 @@
 //          the tree;
 //   floor  one xmlTextReader pass over every node and attribute of the file.
 // It prints the medians, load / floor and save / load of the medians, and each kind's peak resident
-// memory per body (the process's, world included). After its timing, each load also writes the
+// memory per body (the process's, world included), and the load's three steps. After its timing, each load also writes the
 // loaded world to memory and checks that the document is the file again.
 //
 // Usage: zebtq_load_benchmark [--runs R] [--dir FOLDER] [N ...]   (files go to FOLDER, default ".")
@@ -70,16 +70,19 @@ int make(int n, const std::string& path) {
 int load(const std::string& path) {
     zebtq_bench::Chain target;
     const auto start = Clock::now();
+    double parsed = 0, deserialized = 0;
     {
         zebtq_xml::XmlReaderNode reader;
         if (FAILED(reader.Load(ZEBFromUTF8(path)))) {
             std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), reader.lastError().c_str());
             return 1;
         }
+        parsed = since(start);
         if (FAILED(target.world->Deserialize(&reader))) {
             std::fprintf(stderr, "%s holds no model\n", path.c_str());
             return 1;
         }
+        deserialized = since(start) - parsed;
     }
     const double seconds = since(start);
     const long peak = peakKilobytes();
@@ -94,7 +97,8 @@ int load(const std::string& path) {
         root.WriteToMemory(again);
     }
     const bool same = again == contents(path);
-    std::printf("%.6f %ld %d\n", seconds, peak, same ? 1 : 0);
+    std::printf("%.6f %ld %d %.6f %.6f %.6f\n", seconds, peak, same ? 1 : 0, parsed, deserialized,
+                seconds - parsed - deserialized);
     return 0;
 }
 
@@ -177,17 +181,20 @@ int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
         const std::vector<double> made = run("--make " + std::to_string(n) + quoted);
         if (made.size() != 1)
             return 1;
-        std::vector<double> loads, floors, saves, loadPeaks, floorPeaks, savePeaks;
+        std::vector<double> loads, floors, saves, loadPeaks, floorPeaks, savePeaks, parses, deserializes, frees;
         bool same = true;
         for (int r = 0; r < runs; ++r) {
             const auto l = run("--load" + quoted);
             const auto f = run("--floor" + quoted);
             const auto s = run("--save " + std::to_string(n) + " '" + file + ".saved'");
-            if (l.size() != 3 || f.size() != 3 || s.size() != 2)
+            if (l.size() != 6 || f.size() != 3 || s.size() != 2)
                 return 1;
             loads.push_back(l[0]);
             loadPeaks.push_back(l[1]);
             same = same && l[2] == 1;
+            parses.push_back(l[3]);
+            deserializes.push_back(l[4]);
+            frees.push_back(l[5]);
             floors.push_back(f[0]);
             floorPeaks.push_back(f[1]);
             saves.push_back(s[0]);
@@ -198,6 +205,9 @@ int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
         std::printf("%9d %8.2f %9.2f %9.2f %10.2f %9.2f %9.2f %10.2f %10.2f %10.2f %5s\n", n, made[0] / 1000.0 / n,
                     load * us, floorTime * us, load / floorTime, saveTime * us, saveTime / load,
                     median(loadPeaks) / n, median(savePeaks) / n, median(floorPeaks) / n, same ? "yes" : "NO");
+        std::printf("%9s load, per body: reading the file into the tree %.2f us, Deserialize %.2f us, freeing "
+                    "the tree %.2f us\n",
+                    "", median(parses) * us, median(deserializes) * us, median(frees) * us);
         std::fflush(stdout);
         std::filesystem::remove(file);
         std::filesystem::remove(file + ".saved");

@@ -64,4 +64,34 @@ TEST_F(XmlWorld, AModelSurvivesAFile) {
     EXPECT_EQ(contents(again), contents(path));
 }
 
+// An older file, in format 1, loads the same world; saving that world writes format 2.
+TEST_F(XmlWorld, AFormatOneFileLoadsTheSameModel) {
+    zebtq_test::Model model;
+    zebtq_test::buildChain(model, 3);
+    model.numberIdentifiers();
+    zebtq_test::MemoryWriter tree;
+    ASSERT_EQ(model.world->Serialize(&tree), S_OK);
+    const auto older = file("older.xml");
+    store(older, zebtq_xml_test::formatOne(tree));
+
+    zebtq_test::Model loaded;
+    zebtq_xml::XmlReaderNode reader;
+    ASSERT_EQ(reader.Load(ZEBFromUTF8(older.string())), S_OK) << reader.lastError();
+    ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
+    adopt<ZEBTQBody>(loaded);
+    adopt<ZEBTQGeometry>(loaded);
+    adopt<ZEBTQVariable>(loaded);
+    adopt<ZEBTQValue>(loaded);
+    adopt<ZEBTQAttribute>(loaded);
+    adopt<ZEBTQSupport>(loaded);
+    EXPECT_EQ(treeOf(*loaded.world), zebtq_test::dump(tree));
+
+    zebtq_xml::XmlWriterNode root;
+    loaded.world->Serialize(&root);
+    std::string document;
+    ASSERT_EQ(root.WriteToMemory(document), S_OK);
+    EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zebtq-tree format=\"2\" ", 0), 0u)
+        << document.substr(0, 200);
+}
+
 } // namespace
