@@ -7,8 +7,8 @@
 //          the tree;
 //   floor  one xmlTextReader pass over every node and attribute of the file.
 // It prints the medians, load / floor and save / load of the medians, and each kind's peak resident
-// memory per body (the process's, world included), and the load's three steps. After its timing, each load also writes the
-// loaded world to memory and checks that the document is the file again.
+// memory per body (the process's, world included), and the load's three steps. After its timing, each load
+// also writes the loaded world to memory and checks that the document is the file again.
 //
 // Usage: zebtq_load_benchmark [--runs R] [--dir FOLDER] [N ...]   (files go to FOLDER, default ".")
 #include "Chain.h"
@@ -59,7 +59,8 @@ int make(int n, const std::string& path) {
     zebtq_bench::build(chain, n);
     zebtq_bench::numberIdentifiers(chain);
     zebtq_xml::XmlWriterNode root;
-    if (FAILED(chain.world->Serialize(&root)) || FAILED(root.Open(ZEBFromUTF8(path))) || FAILED(root.Close())) {
+    if (FAILED(chain.world->Serialize(&root)) || FAILED(root.Open(ZEBFromUTF8(path))) ||
+        FAILED(root.Close())) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), root.lastError().c_str());
         return 1;
     }
@@ -109,7 +110,8 @@ int save(int n, const std::string& path) {
     const auto start = Clock::now();
     {
         zebtq_xml::XmlWriterNode root;
-        if (FAILED(chain.world->Serialize(&root)) || FAILED(root.Open(ZEBFromUTF8(path))) || FAILED(root.Close())) {
+        if (FAILED(chain.world->Serialize(&root)) || FAILED(root.Open(ZEBFromUTF8(path))) ||
+            FAILED(root.Close())) {
             std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), root.lastError().c_str());
             return 1;
         }
@@ -171,17 +173,19 @@ double median(std::vector<double> values) {
 }
 
 int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
-    std::printf("%9s %8s %9s %9s %10s %9s %9s %10s %10s %10s %5s\n", "bodies", "kB/body", "load_us", "floor_us",
-                "load/floor", "save_us", "save/load", "load_kB", "save_kB", "floor_kB", "same");
-    std::printf("%9s %8s %9s %9s %10s %9s %9s %10s %10s %10s %5s\n", "", "(file)", "per body", "per body", "", "per body",
-                "", "peak/body", "peak/body", "peak/body", "");
+    std::printf("%9s %8s %9s %9s %10s %9s %9s %10s %10s %10s %5s\n", "bodies", "kB/body", "load_us",
+                "floor_us", "load/floor", "save_us", "save/load", "load_kB", "save_kB", "floor_kB", "same");
+    std::printf("%9s %8s %9s %9s %10s %9s %9s %10s %10s %10s %5s\n", "", "(file)", "per body", "per body", "",
+                "per body", "", "peak/body", "peak/body", "peak/body", "");
     for (const int n : sizes) {
-        const std::string file = (std::filesystem::path(folder) / ("zebtq_load_" + std::to_string(n) + ".xml")).string();
+        const std::string file =
+            (std::filesystem::path(folder) / ("zebtq_load_" + std::to_string(n) + ".xml")).string();
         const std::string quoted = " '" + file + "'";
         const std::vector<double> made = run("--make " + std::to_string(n) + quoted);
         if (made.size() != 1)
             return 1;
-        std::vector<double> loads, floors, saves, loadPeaks, floorPeaks, savePeaks, parses, deserializes, frees;
+        std::vector<double> loads, floors, saves, loadPeaks, floorPeaks, savePeaks, parses, deserializes,
+            frees;
         bool same = true;
         for (int r = 0; r < runs; ++r) {
             const auto l = run("--load" + quoted);
@@ -202,12 +206,14 @@ int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
         }
         const double load = median(loads), floorTime = median(floors), saveTime = median(saves);
         const double us = 1e6 / n;
-        std::printf("%9d %8.2f %9.2f %9.2f %10.2f %9.2f %9.2f %10.2f %10.2f %10.2f %5s\n", n, made[0] / 1000.0 / n,
-                    load * us, floorTime * us, load / floorTime, saveTime * us, saveTime / load,
-                    median(loadPeaks) / n, median(savePeaks) / n, median(floorPeaks) / n, same ? "yes" : "NO");
-        std::printf("%9s load, per body: reading the file into the tree %.2f us, Deserialize %.2f us, freeing "
-                    "the tree %.2f us\n",
-                    "", median(parses) * us, median(deserializes) * us, median(frees) * us);
+        std::printf("%9d %8.2f %9.2f %9.2f %10.2f %9.2f %9.2f %10.2f %10.2f %10.2f %5s\n", n,
+                    made[0] / 1000.0 / n, load * us, floorTime * us, load / floorTime, saveTime * us,
+                    saveTime / load, median(loadPeaks) / n, median(savePeaks) / n, median(floorPeaks) / n,
+                    same ? "yes" : "NO");
+        std::printf(
+            "%9s load, per body: reading the file into the tree %.2f us, Deserialize %.2f us, freeing "
+            "the tree %.2f us\n",
+            "", median(parses) * us, median(deserializes) * us, median(frees) * us);
         std::fflush(stdout);
         std::filesystem::remove(file);
         std::filesystem::remove(file + ".saved");

@@ -259,14 +259,10 @@ TEST_F(XmlRoundTrip, FileHoldsReadableEscapedTextAndHexOnlyWhereXmlCannot) {
 // a node's value and in an attribute of the start tag; a text XML cannot carry is in hexadecimal.
 TEST(XmlEscaping, LibxmlReadsBackEveryTextTheWriterEscaped) {
     const std::u16string texts[] = {
-        u"plain",
-        u"<&>\"' ]]> &amp; &#65;",
-        u"\t\n\r",
-        u"\r\n",
-        u"a  \n\t b",
-        u"Gr\u00f6\u00dfe \u957f\u5ea6 \U0001F600 \uFFFD \uE000 \u007f \u0080 \u07ff \u0800",
-        u"",
-        u"x\xD800",
+        u"plain",     u"<&>\"' ]]> &amp; &#65;",
+        u"\t\n\r",    u"\r\n",
+        u"a  \n\t b", u"Gr\u00f6\u00dfe \u957f\u5ea6 \U0001F600 \uFFFD \uE000 \u007f \u0080 \u07ff \u0800",
+        u"",          u"x\xD800",
         u"\x01",
     };
     XmlWriterNode writer;
@@ -344,8 +340,9 @@ TEST_F(XmlRoundTrip, WritesShortAttributesInTheStartTagAndTheRestAsElements) {
     EXPECT_NE(m_document.find("<attr n=\"long\" s=\"lll"), std::string::npos);
     EXPECT_NE(m_document.find("<attr n=\"odd\" x=\"0001\"/>"), std::string::npos);
     // Twelve fit in a start tag; the rest follow as elements.
-    EXPECT_NE(m_document.find("a11.i=\"11\">\n<attr n=\"a12\" i=\"12\"/>\n<attr n=\"a13\" i=\"13\"/>\n</Many>"),
-              std::string::npos)
+    EXPECT_NE(
+        m_document.find("a11.i=\"11\">\n<attr n=\"a12\" i=\"12\"/>\n<attr n=\"a13\" i=\"13\"/>\n</Many>"),
+        std::string::npos)
         << m_document;
 }
 
@@ -457,8 +454,7 @@ TEST_F(XmlWriterFailures, TreeBeyondTheFormatsLimitsIsNotWritten) {
         {"value one byte too long",
          [](ZEBTQSerializer& root) {
              ZEBTQSerializer* child = nullptr;
-             root.AddElement(u"N", child,
-                             std::u16string(zebtq_xml::kMaxTextBytes - kNameBytes + 1, u'x'));
+             root.AddElement(u"N", child, std::u16string(zebtq_xml::kMaxTextBytes - kNameBytes + 1, u'x'));
          },
          "1000001 bytes"},
         {"long attribute deep down",

@@ -53,7 +53,8 @@ TEST(XmlScanner, RefusesDeclarationsCrowdedTagsAndBrokenStructure) {
          "n=1 o=1 p=1 q=1 ? > <!DOCTYPE?><t/>",
          nullptr},
         {"count starts again at each tag", "<t a='1'>" + sixteen + sixteen + "</t>", nullptr},
-        {"white space around everything", "\xEF\xBB\xBF<?xml version='1.0'?>\r\n <t\n a = '1' >\t</t >\n", nullptr},
+        {"white space around everything", "\xEF\xBB\xBF<?xml version='1.0'?>\r\n <t\n a = '1' >\t</t >\n",
+         nullptr},
         {"document type declaration", "<?xml version='1.0'?>\n\n<!DOCTYPE t><t/>",
          "line 3: a document type declaration is not allowed"},
         {"entity declaration", "<t><!ENTITY e 'x'></t>", "a document type declaration is not allowed"},
@@ -83,8 +84,9 @@ TEST(XmlScanner, RefusesDeclarationsCrowdedTagsAndBrokenStructure) {
         {"invalid UTF-8 in a name", "<t\xC3\x28/>", "not valid UTF-8"},
         {"invalid UTF-8 in a comment", "<t/><!-- \xFF -->", "the byte 0xFF is not valid UTF-8"},
         {"control character in a comment", "<t/><!-- \x01 -->", "U+0001 is not allowed"},
-        {"non-ASCII name", "<Gr\xC3\xB6\xC3\x9F"
-                           "e/>",
+        {"non-ASCII name",
+         "<Gr\xC3\xB6\xC3\x9F"
+         "e/>",
          nullptr},
     };
     for (const ScanCase& c : cases) {
@@ -125,9 +127,9 @@ TEST(XmlScanner, StaysRefusedOnceItRefused) {
 struct DecodeCase {
     const char* what;
     std::string raw;
-    std::u16string text;  // when decoded
-    std::size_t bytes;    // of the text's UTF-8
-    const char* refusal;  // null when it decodes
+    std::u16string text; // when decoded
+    std::size_t bytes;   // of the text's UTF-8
+    const char* refusal; // null when it decodes
 };
 
 TEST(XmlScanner, DecodesValuesAsXmlReadsThemAndRefusesWhatItDoesNot) {
@@ -136,11 +138,12 @@ TEST(XmlScanner, DecodesValuesAsXmlReadsThemAndRefusesWhatItDoesNot) {
         {"ASCII", "Link 12", u"Link 12", 7, nullptr},
         {"predefined entities", "&lt;&gt;&amp;&apos;&quot;", u"<>&'\"", 5, nullptr},
         {"hexadecimal reference with a capital X", "&#65;&#x42;&#X43;", u"", 0, "is not a number"},
-        {"decimal and hexadecimal", "&#65;&#x42;&#xe9;&#x10FFFF;", u"AB\u00e9\U0010FFFF", 1 + 1 + 2 + 4, nullptr},
+        {"decimal and hexadecimal", "&#65;&#x42;&#xe9;&#x10FFFF;", u"AB\u00e9\U0010FFFF", 1 + 1 + 2 + 4,
+         nullptr},
         {"kept line breaks", "a&#9;b&#10;c&#13;", u"a\tb\nc\r", 6, nullptr},
         {"literal line breaks read as spaces", "a\tb\nc\r\nd\re", u"a b c d e", 9, nullptr},
-        {"two-, three- and four-byte UTF-8", "\xC3\xA9\xE9\x95\xBF\xF0\x9F\x98\x80", u"\u00e9\u957f\U0001F600", 9,
-         nullptr},
+        {"two-, three- and four-byte UTF-8", "\xC3\xA9\xE9\x95\xBF\xF0\x9F\x98\x80",
+         u"\u00e9\u957f\U0001F600", 9, nullptr},
         {"U+FFFD", "\xEF\xBF\xBD", u"\uFFFD", 3, nullptr},
         {"undefined entity", "&e;", u"", 0, "the entity \"e\" is not defined"},
         {"lone ampersand", "a & b", u"", 0, "starts no reference"},

@@ -173,12 +173,13 @@ const xmlChar* xml(const char* text) {
 bool isXmlText(const std::u16string& text) {
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char16_t unit = text[k];
-        if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) {
+        if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 &&
+            text[k + 1] <= 0xDFFF) {
             ++k;
             continue;
         }
-        if ((unit >= 0xD800 && unit <= 0xDFFF) || (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') ||
-            unit >= 0xFFFE)
+        if ((unit >= 0xD800 && unit <= 0xDFFF) ||
+            (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || unit >= 0xFFFE)
             return false;
     }
     return true;
@@ -228,7 +229,8 @@ void valueFields(xmlTextWriterPtr writer, ZEBTQSerializationVariable::Type type,
 void nodeOne(xmlTextWriterPtr writer, const MemoryWriter& node, const std::u16string* parentVersion) {
     xmlTextWriterStartElement(writer, xml("node"));
     textField(writer, "name", node.name());
-    valueFields(writer, node.type(), node.valueBool(), node.valueInt(), node.valueDouble(), node.valueString());
+    valueFields(writer, node.type(), node.valueBool(), node.valueInt(), node.valueDouble(),
+                node.valueString());
     if (parentVersion == nullptr || node.version() != *parentVersion)
         textField(writer, "version", node.version());
     for (std::size_t i = 0; i < node.attributeCount(); ++i) {

@@ -163,8 +163,9 @@ private:
             if (name == kNodeElement)
                 return node1();
             if (name == kAttrElement)
-                return parent.kind == Kind::Tree ? failHere(element(kAttrElement) + " outside a " + element(kNodeElement))
-                                                 : attribute1();
+                return parent.kind == Kind::Tree
+                           ? failHere(element(kAttrElement) + " outside a " + element(kNodeElement))
+                           : attribute1();
             return failHere("unknown element " + element(name));
         }
         return name == kAttrElement ? attribute2() : node2(name);
@@ -182,7 +183,8 @@ private:
 
     bool documentElement(std::string_view name) {
         if (name != kTreeElement)
-            return failHere("the document element must be " + element(kTreeElement) + ", not " + element(name));
+            return failHere("the document element must be " + element(kTreeElement) + ", not " +
+                            element(name));
         const XmlField* format = find(m_scanner.fields(), kFormatAttribute);
         if (format == nullptr)
             return failHere(element(kTreeElement) + " has no \"" + kFormatAttribute + "\"");
@@ -194,12 +196,12 @@ private:
             return true;
         }
         if (format->raw != kFormat2)
-            return failHere("unsupported format " + quote(format->raw) + " (this reader reads formats " + kFormat1 +
-                            " and " + kFormat2 + ")");
+            return failHere("unsupported format " + quote(format->raw) + " (this reader reads formats " +
+                            kFormat1 + " and " + kFormat2 + ")");
         m_format = 2;
         // In format 2 the document element is the root node.
-        if (!formatFields(kTreeElement, {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
-                                         kDouble2, kString2, kStringHex2}))
+        if (!formatFields(kTreeElement, {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2,
+                                         kInt2, kDouble2, kString2, kStringHex2}))
             return false;
         std::size_t bytes = 0;
         m_root.name.clear();
@@ -215,8 +217,9 @@ private:
         const Kind kind = m_frames.back().kind;
         if (kind == Kind::Tree && m_rootDone)
             return failHere(element(kTreeElement) + " holds more than one root " + element(kNodeElement));
-        if (!onlyKnown(kNodeElement, {kNameField, kTypeField, kValueField, kVersionField, withSuffix(kNameField),
-                                      withSuffix(kValueField), withSuffix(kVersionField)}))
+        if (!onlyKnown(kNodeElement,
+                       {kNameField, kTypeField, kValueField, kVersionField, withSuffix(kNameField),
+                        withSuffix(kValueField), withSuffix(kVersionField)}))
             return false;
         std::size_t bytes = 0;
         std::u16string& name = kind == Kind::Tree ? m_root.name : m_name;
@@ -230,11 +233,12 @@ private:
     }
 
     bool attribute1() {
-        if (!onlyKnown(kAttrElement,
-                       {kNameField, kTypeField, kValueField, withSuffix(kNameField), withSuffix(kValueField)}))
+        if (!onlyKnown(kAttrElement, {kNameField, kTypeField, kValueField, withSuffix(kNameField),
+                                      withSuffix(kValueField)}))
             return false;
         std::size_t bytes = 0;
-        if (!text1(kAttrElement, kNameField, true, m_name, bytes) || !value1(kAttrElement, true, m_value, bytes))
+        if (!text1(kAttrElement, kNameField, true, m_name, bytes) ||
+            !value1(kAttrElement, true, m_value, bytes))
             return false;
         return addAttribute(bytes);
     }
@@ -261,10 +265,11 @@ private:
         if (out.type == ZEBTQSerializationVariable::String)
             return text1(owner, kValueField, true, out.s, bytes);
         if (hex != nullptr)
-            return failHere(element(owner) + " of type " + quote(tagText) + " has \"" + withSuffix(kValueField) +
-                            "\", which only strings may have");
+            return failHere(element(owner) + " of type " + quote(tagText) + " has \"" +
+                            withSuffix(kValueField) + "\", which only strings may have");
         if (plain == nullptr)
-            return failHere(element(owner) + " of type " + quote(tagText) + " has no \"" + kValueField + "\"");
+            return failHere(element(owner) + " of type " + quote(tagText) + " has no \"" + kValueField +
+                            "\"");
         return number(owner, *plain, tagText, out, bytes);
     }
 
@@ -283,12 +288,13 @@ private:
     bool node2(std::string_view name) {
         std::size_t bytes = 0;
         if (name == kNodeElement) {
-            if (!formatFields(kNodeElement, {kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2, kDouble2,
-                                             kString2, kStringHex2}) ||
+            if (!formatFields(kNodeElement, {kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
+                                             kDouble2, kString2, kStringHex2}) ||
                 !text(kNodeElement, kName2, kNameHex2, true, m_name, bytes))
                 return false;
         } else {
-            if (!formatFields(name, {kVersion2, kVersionHex2, kBool2, kInt2, kDouble2, kString2, kStringHex2}))
+            if (!formatFields(name,
+                              {kVersion2, kVersionHex2, kBool2, kInt2, kDouble2, kString2, kStringHex2}))
                 return false;
             std::string error;
             if (!decodeText(name, m_name, bytes, error))
@@ -396,14 +402,15 @@ private:
                 if (field.name != candidate.field)
                     continue;
                 if (found != nullptr)
-                    return failHere(element(owner) + " has two values, \"" + std::string(found->name) + "\" and \"" +
-                                    std::string(field.name) + "\"");
+                    return failHere(element(owner) + " has two values, \"" + std::string(found->name) +
+                                    "\" and \"" + std::string(field.name) + "\"");
                 found = &field;
                 out.type = candidate.type;
             }
         }
         if (found == nullptr)
-            return required ? failHere(element(owner) + " has no value (\"b\", \"i\", \"d\", \"s\" or \"x\")") : true;
+            return required ? failHere(element(owner) + " has no value (\"b\", \"i\", \"d\", \"s\" or \"x\")")
+                            : true;
         if (out.type == ZEBTQSerializationVariable::String)
             return text(owner, kString2, kStringHex2, true, out.s, bytes);
         return number(owner, *found, typeTag(out.type), out, bytes);
@@ -413,8 +420,8 @@ private:
 
     // A text from `field` (UTF-8) or `hexField` (hexadecimal code units); at most one of the two.
     // Left untouched when absent and not required.
-    bool text(std::string_view owner, const char* field, const char* hexField, bool required, std::u16string& out,
-              std::size_t& bytes) {
+    bool text(std::string_view owner, const char* field, const char* hexField, bool required,
+              std::u16string& out, std::size_t& bytes) {
         const XmlField* plain = find(m_scanner.fields(), field);
         const XmlField* hex = find(m_scanner.fields(), hexField);
         if (plain != nullptr && hex != nullptr)
@@ -442,7 +449,8 @@ private:
         return true;
     }
 
-    bool number(std::string_view owner, const XmlField& field, std::string_view tag, Value& out, std::size_t& bytes) {
+    bool number(std::string_view owner, const XmlField& field, std::string_view tag, Value& out,
+                std::size_t& bytes) {
         std::string_view digits;
         if (!narrow(field, digits))
             return false;
@@ -461,7 +469,8 @@ private:
             break;
         }
         if (!parsed)
-            return failHere(element(owner) + " value " + quote(digits) + " is not a valid " + std::string(tag));
+            return failHere(element(owner) + " value " + quote(digits) + " is not a valid " +
+                            std::string(tag));
         bytes += digits.size();
         return true;
     }
@@ -487,8 +496,9 @@ private:
     bool withinLimit(std::size_t bytes) {
         if (bytes <= kMaxTextBytes)
             return true;
-        return failHere("a node or attribute holds " + std::to_string(bytes) + " bytes of text, more than the " +
-                        std::to_string(kMaxTextBytes) + " a file may hold in one element");
+        return failHere("a node or attribute holds " + std::to_string(bytes) +
+                        " bytes of text, more than the " + std::to_string(kMaxTextBytes) +
+                        " a file may hold in one element");
     }
 
     // The root's version, then its frame. A root without a version keeps the target's.

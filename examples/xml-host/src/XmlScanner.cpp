@@ -73,13 +73,15 @@ std::string hexByte(unsigned char c) {
 
 std::string notAllowed(char32_t code) {
     char text[48];
-    std::snprintf(text, sizeof text, "the character U+%04X is not allowed in XML", static_cast<unsigned>(code));
+    std::snprintf(text, sizeof text, "the character U+%04X is not allowed in XML",
+                  static_cast<unsigned>(code));
     return text;
 }
 
 // The reference that starts at raw[at] ('&'): its code point and its length, or false with the
 // reason.
-bool reference(std::string_view raw, std::size_t at, char32_t& code, std::size_t& length, std::string& error) {
+bool reference(std::string_view raw, std::size_t at, char32_t& code, std::size_t& length,
+               std::string& error) {
     const std::size_t end = raw.find(';', at + 1);
     // The longest reference is "&#x10FFFF;" (or a run of leading zeros); anything far longer is no
     // reference of this document.
@@ -150,7 +152,8 @@ XmlScanner::Event XmlScanner::fail(std::size_t position, const std::string& mess
 
 std::string XmlScanner::lineAt(std::size_t position) const {
     const std::size_t end = std::min(position, m_document.size());
-    const auto lines = 1 + std::count(m_document.begin(), m_document.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+    const auto lines =
+        1 + std::count(m_document.begin(), m_document.begin() + static_cast<std::ptrdiff_t>(end), '\n');
     return "line " + std::to_string(lines) + ": ";
 }
 
@@ -172,7 +175,8 @@ XmlScanner::Event XmlScanner::next() {
             if (!m_rootSeen)
                 return fail(m_at, "the document holds no element");
             if (!m_rootClosed)
-                return fail(m_at, "the document ends before the end tag of <" + std::string(m_open.back()) + ">");
+                return fail(m_at,
+                            "the document ends before the end tag of <" + std::string(m_open.back()) + ">");
             return Event::End;
         }
         if (m_document[m_at] != '<')
@@ -218,7 +222,8 @@ XmlScanner::Event XmlScanner::instruction() {
     std::string_view target;
     if (!scanName(target))
         return fail(m_tagStart, "a processing instruction without a target");
-    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l') {
+    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+        (target[2] | 0x20) == 'l') {
         // The XML declaration, which only the very start may hold.
         const std::size_t start = m_document.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
         if (target != "xml" || m_tagStart != start)
@@ -280,7 +285,8 @@ XmlScanner::Event XmlScanner::startTag() {
         field.raw = m_document.substr(from, k - from);
         m_at = k + 1;
         if (m_fields.size() == kMaxFields)
-            return fail(m_tagStart, "an element has more than " + std::to_string(kMaxFields) + " XML attributes");
+            return fail(m_tagStart,
+                        "an element has more than " + std::to_string(kMaxFields) + " XML attributes");
         for (const XmlField& earlier : m_fields) {
             if (earlier.name == field.name)
                 return fail(m_tagStart, "the attribute \"" + std::string(field.name) + "\" is redefined");

@@ -89,7 +89,9 @@ char* toHex(const std::u16string& text, char* out) {
 }
 
 bool isElementName(const std::u16string& name) {
-    const auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; };
+    const auto letter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
     if (name.empty() || !letter(name[0]))
         return false;
     for (const char16_t c : name) {

@@ -27,7 +27,9 @@ class Output {
 public:
     static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
-    explicit Output(std::FILE* file) : m_file(file) { m_buffer.resize(file != nullptr ? 2 * kFlushBytes : 4096); }
+    explicit Output(std::FILE* file) : m_file(file) {
+        m_buffer.resize(file != nullptr ? 2 * kFlushBytes : 4096);
+    }
 
     // Room for `count` more bytes; write them at the pointer and hand the end to commit.
     char* room(std::size_t count) {
@@ -100,7 +102,7 @@ private:
         std::uint64_t next = 0; // the next child to write
         std::string element;    // the element's name, for its end tag
         std::u16string version;
-        bool empty = false;     // written as one empty element
+        bool empty = false; // written as one empty element
     };
 
     // Depth first with an explicit stack, so that the call stack does not grow with the tree. The
@@ -125,7 +127,8 @@ private:
             }
             if (frame.next > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
                 return fail("a node has more children than the writer can index");
-            auto* child = dynamic_cast<XmlWriterNode*>(frame.node->GetElement(static_cast<int>(frame.next++)));
+            auto* child =
+                dynamic_cast<XmlWriterNode*>(frame.node->GetElement(static_cast<int>(frame.next++)));
             if (child == nullptr)
                 return fail("the tree holds a node that is not an XML writer node");
             if (depth + 1 > static_cast<std::size_t>(kMaxDepth))
@@ -182,8 +185,9 @@ private:
         }
         const auto type = node.GetType();
         if (type != ZEBTQSerializationVariable::None &&
-            !value(kBool2, kInt2, kDouble2, type, node.GetValueb(), node.GetValuei(), node.GetValued(),
-                   [&] { return node.GetValues(); }, bytes))
+            !value(
+                kBool2, kInt2, kDouble2, type, node.GetValueb(), node.GetValuei(), node.GetValued(),
+                [&] { return node.GetValues(); }, bytes))
             return false;
         // A version equal to the parent's is left out: the reader gives such a node its parent's.
         if (parentVersion == nullptr || frame.version != *parentVersion)
@@ -273,7 +277,8 @@ private:
             m_double = m_field + ".d";
             bytes += stem;
             return value(m_bool.c_str(), m_int.c_str(), m_double.c_str(), type, node.GetAttributeValueb(i),
-                         node.GetAttributeValuei(i), node.GetAttributeValued(i), string, bytes, m_field.c_str()) &&
+                         node.GetAttributeValuei(i), node.GetAttributeValued(i), string, bytes,
+                         m_field.c_str()) &&
                    withinLimit(bytes);
         }
         text(kName2, kNameHex2, name, bytes);
@@ -290,8 +295,8 @@ private:
             if (c == u'.')
                 return false; // the type suffix's mark
         }
-        static constexpr std::u16string_view kFields[] = {u"n", u"nx", u"v", u"vx", u"b", u"i", u"d", u"s", u"x",
-                                                          u"format"};
+        static constexpr std::u16string_view kFields[] = {u"n", u"nx", u"v", u"vx", u"b",
+                                                          u"i", u"d",  u"s", u"x",  u"format"};
         for (const std::u16string_view field : kFields) {
             if (name == field)
                 return false;
@@ -307,8 +312,9 @@ private:
     // ` b="..."`, ` i="..."`, ` d="..."` or the string's field (` s="..."`, or `stringField` when
     // given, which is always XML text). The string is only asked for when it is the value.
     template <class StringValue>
-    bool value(const char* boolField, const char* intField, const char* doubleField, ZEBTQSerializationVariable::Type type,
-               bool b, int i, double d, StringValue&& s, std::size_t& bytes, const char* stringField = nullptr) {
+    bool value(const char* boolField, const char* intField, const char* doubleField,
+               ZEBTQSerializationVariable::Type type, bool b, int i, double d, StringValue&& s,
+               std::size_t& bytes, const char* stringField = nullptr) {
         const char* field = nullptr;
         switch (type) {
         case ZEBTQSerializationVariable::Bool:
@@ -324,7 +330,8 @@ private:
             text(stringField != nullptr ? stringField : kString2, kStringHex2, s(), bytes);
             return true;
         default:
-            return fail("a value has no type or an unknown one (" + std::to_string(static_cast<int>(type)) + ")");
+            return fail("a value has no type or an unknown one (" + std::to_string(static_cast<int>(type)) +
+                        ")");
         }
         char* at = m_out.room(8 + std::strlen(field) + kNumberChars);
         *at++ = ' ';

@@ -13,9 +13,9 @@ namespace zebtq_xml {
 // calls Close, which writes the whole tree below this node as one XML document (see README.md in
 // this folder for the format). Every node of the tree is an XmlWriterNode made by CreateChild.
 //
-// The document is format 2 of README.md. Close never leaves a broken file behind: the document goes to "<target>.partial" first, which
-// replaces the target only once it is complete; on any failure the partial file is removed and an
-// earlier file at the target stays as it was.
+// The document is format 2 of README.md. Close never leaves a broken file behind: the document goes to
+// "<target>.partial" first, which replaces the target only once it is complete; on any failure the partial
+// file is removed and an earlier file at the target stays as it was.
 class XmlWriterNode : public ZEBTQSerializer {
 public:
     XmlWriterNode() = default;
