@@ -94,6 +94,31 @@ void buildModel(ZEBTQSerializer& root) {
     root.AddElement(u"Body", plain);
 }
 
+// The children that both hand-written documents at the end hold: a "Body" with a double, a subnormal
+// attribute and a "Leaf" of another version, a second "Body" with a text in hexadecimal, a "Flag",
+// and a node named NUL.
+void expectHandWrittenChildren(const ZEBTQDeserializer& reader) {
+    const ZEBTQDeserializer* first = childOf(reader, u"Body", 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(describeValue(*first), "Double -0 (0x8000000000000000)");
+    EXPECT_EQ(describeAttribute(*first, u"Small"), "Double 4.9406564584124654e-324 (0x0000000000000001)");
+    std::u16string version;
+    first->GetVersion(version);
+    EXPECT_EQ(version, u"V3.1");
+    const ZEBTQDeserializer* leaf = childOf(*first, u"Leaf");
+    ASSERT_NE(leaf, nullptr);
+    leaf->GetVersion(version);
+    EXPECT_EQ(version, u"V2.0");
+    EXPECT_EQ(describeValue(*leaf), "Bool true");
+
+    ASSERT_NE(childOf(reader, u"Body", 1), nullptr);
+    EXPECT_EQ(describeValue(*childOf(reader, u"Body", 1)), "String u\"A\\ud800\"");
+    EXPECT_EQ(describeValue(*childOf(reader, u"Flag")), "Bool false");
+    const ZEBTQDeserializer* nul = childOf(reader, std::u16string(1, u'\0'));
+    ASSERT_NE(nul, nullptr);
+    EXPECT_EQ(describeValue(*nul), "Double -inf (0xfff0000000000000)");
+}
+
 class XmlRoundTrip : public zebtq_xml_test::ScratchFolder {
 protected:
     // Gives the same tree to a MemoryWriter and an XmlWriterNode, writes the second to a file and
@@ -575,27 +600,12 @@ TEST(XmlFormat, ReadsAHandWrittenFormatTwoDocument) {
     EXPECT_EQ(describeAttribute(reader, u"Label"), "String u\"<a>\"");
     EXPECT_EQ(zebtq_xml_test::childCount(reader), 4u);
 
+    expectHandWrittenChildren(reader);
     const ZEBTQDeserializer* body = childOf(reader, u"Body", 0);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(describeValue(*body), "Double -0 (0x8000000000000000)");
-    EXPECT_EQ(describeAttribute(*body, u"Small"), "Double 4.9406564584124654e-324 (0x0000000000000001)");
     EXPECT_EQ(describeAttribute(*body, u"label"), "String u\"a\\u000ab\"");
     EXPECT_EQ(describeAttribute(*body, u"two words"), "String u\"x\"");
-    body->GetVersion(version);
-    EXPECT_EQ(version, u"V3.1");
-    const ZEBTQDeserializer* leaf = childOf(*body, u"Leaf");
-    ASSERT_NE(leaf, nullptr);
-    leaf->GetVersion(version);
-    EXPECT_EQ(version, u"V2.0");
-    EXPECT_EQ(describeValue(*leaf), "Bool true");
-
-    ASSERT_NE(childOf(reader, u"Body", 1), nullptr);
-    EXPECT_EQ(describeValue(*childOf(reader, u"Body", 1)), "String u\"A\\ud800\"");
-    EXPECT_EQ(describeValue(*childOf(reader, u"Flag")), "Bool false");
-    const ZEBTQDeserializer* nul = childOf(reader, std::u16string(1, u'\0'));
-    ASSERT_NE(nul, nullptr);
-    EXPECT_EQ(describeValue(*nul), "Double -inf (0xfff0000000000000)");
-    nul->GetVersion(version);
+    childOf(reader, std::u16string(1, u'\0'))->GetVersion(version);
     EXPECT_EQ(version, u"V1.0");
 }
 
@@ -649,25 +659,7 @@ TEST(XmlFormat, ReadsAHandWrittenDocument) {
               "String u\"a=b=c=d=e=f=g=h=i=j=k=l=m=n=o=p=q=r > '='\"");
     EXPECT_EQ(zebtq_xml_test::childCount(reader), 4u);
 
-    const ZEBTQDeserializer* first = childOf(reader, u"Body", 0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(describeValue(*first), "Double -0 (0x8000000000000000)");
-    EXPECT_EQ(describeAttribute(*first, u"Small"), "Double 4.9406564584124654e-324 (0x0000000000000001)");
-    std::u16string version;
-    first->GetVersion(version);
-    EXPECT_EQ(version, u"V3.1");
-    const ZEBTQDeserializer* leaf = childOf(*first, u"Leaf");
-    ASSERT_NE(leaf, nullptr);
-    leaf->GetVersion(version);
-    EXPECT_EQ(version, u"V2.0");
-    EXPECT_EQ(describeValue(*leaf), "Bool true");
-
-    ASSERT_NE(childOf(reader, u"Body", 1), nullptr);
-    EXPECT_EQ(describeValue(*childOf(reader, u"Body", 1)), "String u\"A\\ud800\"");
-    EXPECT_EQ(describeValue(*childOf(reader, u"Flag")), "Bool false");
-    const ZEBTQDeserializer* nul = childOf(reader, std::u16string(1, u'\0'));
-    ASSERT_NE(nul, nullptr);
-    EXPECT_EQ(describeValue(*nul), "Double -inf (0xfff0000000000000)");
+    expectHandWrittenChildren(reader);
 }
 
 } // namespace

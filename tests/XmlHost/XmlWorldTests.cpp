@@ -31,6 +31,16 @@ template <class T> void adopt(zebtq_test::Model& model) {
     }
 }
 
+// Every kind the chain model registers.
+void adoptAll(zebtq_test::Model& model) {
+    adopt<ZEBTQBody>(model);
+    adopt<ZEBTQGeometry>(model);
+    adopt<ZEBTQVariable>(model);
+    adopt<ZEBTQValue>(model);
+    adopt<ZEBTQAttribute>(model);
+    adopt<ZEBTQSupport>(model);
+}
+
 TEST_F(XmlWorld, AModelSurvivesAFile) {
     zebtq_test::Model model;
     zebtq_test::buildChain(model, 4);
@@ -47,12 +57,7 @@ TEST_F(XmlWorld, AModelSurvivesAFile) {
     zebtq_test::ReportCapture reports;
     ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
     EXPECT_EQ(reports.count(), 0);
-    adopt<ZEBTQBody>(loaded);
-    adopt<ZEBTQGeometry>(loaded);
-    adopt<ZEBTQVariable>(loaded);
-    adopt<ZEBTQValue>(loaded);
-    adopt<ZEBTQAttribute>(loaded);
-    adopt<ZEBTQSupport>(loaded);
+    adoptAll(loaded);
     EXPECT_EQ(treeOf(*loaded.world), treeOf(*model.world));
 
     // Written again, the file is the same, byte for byte.
@@ -78,12 +83,7 @@ TEST_F(XmlWorld, AFormatOneFileLoadsTheSameModel) {
     zebtq_xml::XmlReaderNode reader;
     ASSERT_EQ(reader.Load(ZEBFromUTF8(older.string())), S_OK) << reader.lastError();
     ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
-    adopt<ZEBTQBody>(loaded);
-    adopt<ZEBTQGeometry>(loaded);
-    adopt<ZEBTQVariable>(loaded);
-    adopt<ZEBTQValue>(loaded);
-    adopt<ZEBTQAttribute>(loaded);
-    adopt<ZEBTQSupport>(loaded);
+    adoptAll(loaded);
     EXPECT_EQ(treeOf(*loaded.world), zebtq_test::dump(tree));
 
     zebtq_xml::XmlWriterNode root;

@@ -217,27 +217,25 @@ private:
         const Kind kind = m_frames.back().kind;
         if (kind == Kind::Tree && m_rootDone)
             return failHere(element(kTreeElement) + " holds more than one root " + element(kNodeElement));
-        if (!onlyKnown(kNodeElement,
-                       {kNameField, kTypeField, kValueField, kVersionField, withSuffix(kNameField),
-                        withSuffix(kValueField), withSuffix(kVersionField)}))
+        if (!onlyKnown(kNodeElement, {kNameField, kTypeField, kValueField, kVersionField, kNameHexField,
+                                      kValueHexField, kVersionHexField}))
             return false;
         std::size_t bytes = 0;
         std::u16string& name = kind == Kind::Tree ? m_root.name : m_name;
         Value& value = kind == Kind::Tree ? m_root.value : m_value;
-        if (!text1(kNodeElement, kNameField, true, name, bytes) || !value1(kNodeElement, false, value, bytes))
+        if (!text(kNodeElement, kNameField, kNameHexField, true, name, bytes) ||
+            !value1(kNodeElement, false, value, bytes))
             return false;
-        const std::string hexVersion = withSuffix(kVersionField);
         if (kind == Kind::Tree)
-            return openRoot(kVersionField, hexVersion.c_str(), bytes);
-        return openNode(kVersionField, hexVersion.c_str(), bytes);
+            return openRoot(kVersionField, kVersionHexField, bytes);
+        return openNode(kVersionField, kVersionHexField, bytes);
     }
 
     bool attribute1() {
-        if (!onlyKnown(kAttrElement, {kNameField, kTypeField, kValueField, withSuffix(kNameField),
-                                      withSuffix(kValueField)}))
+        if (!onlyKnown(kAttrElement, {kNameField, kTypeField, kValueField, kNameHexField, kValueHexField}))
             return false;
         std::size_t bytes = 0;
-        if (!text1(kAttrElement, kNameField, true, m_name, bytes) ||
+        if (!text(kAttrElement, kNameField, kNameHexField, true, m_name, bytes) ||
             !value1(kAttrElement, true, m_value, bytes))
             return false;
         return addAttribute(bytes);
@@ -248,7 +246,7 @@ private:
     bool value1(const char* owner, bool typeRequired, Value& out, std::size_t& bytes) {
         const XmlField* tag = find(m_scanner.fields(), kTypeField);
         const XmlField* plain = find(m_scanner.fields(), kValueField);
-        const XmlField* hex = find(m_scanner.fields(), withSuffix(kValueField));
+        const XmlField* hex = find(m_scanner.fields(), kValueHexField);
         if (tag == nullptr) {
             if (typeRequired)
                 return failHere(element(owner) + " has no \"" + kTypeField + "\"");
@@ -263,24 +261,15 @@ private:
         if (!typeFromTag(tagText, out.type))
             return failHere(element(owner) + " has the unknown type " + quote(tagText));
         if (out.type == ZEBTQSerializationVariable::String)
-            return text1(owner, kValueField, true, out.s, bytes);
+            return text(owner, kValueField, kValueHexField, true, out.s, bytes);
         if (hex != nullptr)
-            return failHere(element(owner) + " of type " + quote(tagText) + " has \"" +
-                            withSuffix(kValueField) + "\", which only strings may have");
+            return failHere(element(owner) + " of type " + quote(tagText) + " has \"" + kValueHexField +
+                            "\", which only strings may have");
         if (plain == nullptr)
             return failHere(element(owner) + " of type " + quote(tagText) + " has no \"" + kValueField +
                             "\"");
         return number(owner, *plain, tagText, out, bytes);
     }
-
-    // A text field from `field` (UTF-8) or `field`-utf16 (hexadecimal code units); at most one of the
-    // two. Left untouched when absent and not required.
-    bool text1(const char* owner, const char* field, bool required, std::u16string& out, std::size_t& bytes) {
-        const std::string hexField = withSuffix(field);
-        return text(owner, field, hexField.c_str(), required, out, bytes);
-    }
-
-    static std::string withSuffix(const char* field) { return std::string(field) + kUtf16Suffix; }
 
     // ---- Format 2
 

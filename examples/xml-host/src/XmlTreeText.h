@@ -24,8 +24,10 @@ inline constexpr const char* kNameField = "name";
 inline constexpr const char* kTypeField = "type";
 inline constexpr const char* kValueField = "value";
 inline constexpr const char* kVersionField = "version";
-// Appended to a text field's name when the text is stored as UTF-16 code units in hexadecimal.
-inline constexpr const char* kUtf16Suffix = "-utf16";
+// The text fields holding UTF-16 code units in hexadecimal.
+inline constexpr const char* kNameHexField = "name-utf16";
+inline constexpr const char* kValueHexField = "value-utf16";
+inline constexpr const char* kVersionHexField = "version-utf16";
 
 // Format 2: a node is an element named by the node's name, or a <node> (kNodeElement) with the
 // name in "n" when the name is not an ASCII XML name or is one of the format's own element names;
