@@ -172,7 +172,23 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The memory the system can still give, in kB (MemAvailable), or 0 when unknown.
+double availableKilobytes() {
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    double value = 0;
+    std::string unit;
+    while (info >> key >> value >> unit) {
+        if (key == "MemAvailable:")
+            return value;
+    }
+    return 0;
+}
+
 int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
+    // The largest peak per body seen so far: a size that would not fit in the memory left is skipped
+    // rather than run into the machine's limit.
+    double perBody = 0;
     std::printf("%9s %8s %9s %9s %10s %9s %9s %10s %10s %10s %5s\n", "bodies", "kB/body", "load_us",
                 "floor_us", "load/floor", "save_us", "save/load", "load_kB", "save_kB", "floor_kB", "same");
     std::printf("%9s %8s %9s %9s %10s %9s %9s %10s %10s %10s %5s\n", "", "(file)", "per body", "per body", "",
@@ -181,6 +197,12 @@ int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
         const std::string file =
             (std::filesystem::path(folder) / ("zebtq_load_" + std::to_string(n) + ".xml")).string();
         const std::string quoted = " '" + file + "'";
+        const double needed = 1.1 * perBody * n;
+        if (needed > 0 && availableKilobytes() > 0 && needed > availableKilobytes()) {
+            std::printf("%9d skipped: needs about %.1f GB at the peaks per body above, %.1f GB available\n",
+                        n, needed / 1e6, availableKilobytes() / 1e6);
+            continue;
+        }
         const std::vector<double> made = run("--make " + std::to_string(n) + quoted);
         if (made.size() != 1)
             return 1;
@@ -205,6 +227,7 @@ int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
             savePeaks.push_back(s[1]);
         }
         const double load = median(loads), floorTime = median(floors), saveTime = median(saves);
+        perBody = std::max({perBody, median(loadPeaks) / n, median(savePeaks) / n});
         const double us = 1e6 / n;
         std::printf("%9d %8.2f %9.2f %9.2f %10.2f %9.2f %9.2f %10.2f %10.2f %10.2f %5s\n", n,
                     made[0] / 1000.0 / n, load * us, floorTime * us, load / floorTime, saveTime * us,
