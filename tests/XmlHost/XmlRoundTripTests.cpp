@@ -371,6 +371,39 @@ TEST_F(XmlRoundTrip, WritesShortAttributesInTheStartTagAndTheRestAsElements) {
         << m_document;
 }
 
+// A node is an element of its own name only where that name cannot be mistaken for the format's
+// elements or XML's reserved names.
+TEST_F(XmlRoundTrip, NamesAnElementByTheNodeOnlyWhereItIsSafe) {
+    struct Case {
+        const char16_t* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {u"Body", "<Body i=\"1\"/>"},
+        {u"_a-b.c9", "<_a-b.c9 i=\"1\"/>"},
+        {u"Node", "<Node i=\"1\"/>"},
+        {u"nodes", "<nodes i=\"1\"/>"},
+        {u"node", "<node n=\"node\" i=\"1\"/>"},
+        {u"attr", "<node n=\"attr\" i=\"1\"/>"},
+        {u"zebtq-tree", "<node n=\"zebtq-tree\" i=\"1\"/>"},
+        {u"xml", "<node n=\"xml\" i=\"1\"/>"},
+        {u"XmlThing", "<node n=\"XmlThing\" i=\"1\"/>"},
+        {u"a:b", "<node n=\"a:b\" i=\"1\"/>"},
+        {u"9lives", "<node n=\"9lives\" i=\"1\"/>"},
+        {u"-", "<node n=\"-\" i=\"1\"/>"},
+        {u"Gr\u00f6\u00dfe", "<node n=\"Gr\xC3\xB6\xC3\x9F"
+                             "e\" i=\"1\"/>"},
+    };
+    roundTrip([&](ZEBTQSerializer& root) {
+        for (const Case& c : cases) {
+            ZEBTQSerializer* child = nullptr;
+            root.AddElement(c.name, child, 1);
+        }
+    });
+    for (const Case& c : cases)
+        EXPECT_NE(m_document.find(c.written), std::string::npos) << c.written << "\n" << m_document;
+}
+
 // Names are stored as attribute values, so a name that is no XML name makes a valid file.
 TEST_F(XmlRoundTrip, AnyNodeNameMakesAValidFile) {
     roundTrip([](ZEBTQSerializer& root) {

@@ -92,15 +92,19 @@ bool isElementName(const std::u16string& name) {
     const auto letter = [](char16_t c) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
     };
-    if (name.empty() || !letter(name[0]))
+    const std::size_t size = name.size();
+    if (size == 0 || !letter(name[0]))
         return false;
-    for (const char16_t c : name) {
+    for (std::size_t k = 1; k < size; ++k) {
+        const char16_t c = name[k];
         if (!letter(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.')
             return false;
     }
-    if (name.size() >= 3 && (name[0] | 0x20) == u'x' && (name[1] | 0x20) == u'm' && (name[2] | 0x20) == u'l')
+    if (size >= 3 && (name[0] | 0x20) == u'x' && (name[1] | 0x20) == u'm' && (name[2] | 0x20) == u'l')
         return false;
-    return name != u"node" && name != u"attr" && name != u"zebtq-tree";
+    // The format's own element names.
+    const std::u16string_view view(name);
+    return !((size == 4 && (view == u"node" || view == u"attr")) || (size == 10 && view == u"zebtq-tree"));
 }
 
 bool fromHex(std::string_view hex, std::u16string& text) {
