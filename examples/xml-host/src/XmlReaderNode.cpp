@@ -200,8 +200,7 @@ private:
                             kFormat1 + " and " + kFormat2 + ")");
         m_format = 2;
         // In format 2 the document element is the root node.
-        if (!formatFields(kTreeElement, {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2,
-                                         kInt2, kDouble2, kString2, kStringHex2}))
+        if (!formatFields(kTreeElement, kFormatField | kNameF | kNameHexF | kNodeFields))
             return false;
         std::size_t bytes = 0;
         m_root.name.clear();
@@ -277,13 +276,11 @@ private:
     bool node2(std::string_view name) {
         std::size_t bytes = 0;
         if (name == kNodeElement) {
-            if (!formatFields(kNodeElement, {kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
-                                             kDouble2, kString2, kStringHex2}) ||
+            if (!formatFields(kNodeElement, kNameF | kNameHexF | kNodeFields) ||
                 !text(kNodeElement, kName2, kNameHex2, true, m_name, bytes))
                 return false;
         } else {
-            if (!formatFields(name,
-                              {kVersion2, kVersionHex2, kBool2, kInt2, kDouble2, kString2, kStringHex2}))
+            if (!formatFields(name, kNodeFields))
                 return false;
             std::string error;
             if (!decodeText(name, m_name, bytes, error))
@@ -293,27 +290,61 @@ private:
                inlineAttributes(name);
     }
 
-    // Whether an XML attribute of a format 2 node is one of the format's own fields; the others
-    // are the node's attributes.
-    static bool isFormatField(std::string_view name) {
-        for (const char* field : {kFormatAttribute, kName2, kNameHex2, kVersion2, kVersionHex2, kBool2, kInt2,
-                                  kDouble2, kString2, kStringHex2}) {
-            if (name == field)
-                return true;
+    // The format's own fields of a format 2 start tag, one bit each; every other XML attribute of a
+    // node is one of the node's attributes.
+    enum Field : unsigned {
+        kNotAField = 0,
+        kFormatField = 1u << 0,
+        kNameF = 1u << 1,
+        kNameHexF = 1u << 2,
+        kVersionF = 1u << 3,
+        kVersionHexF = 1u << 4,
+        kBoolF = 1u << 5,
+        kIntF = 1u << 6,
+        kDoubleF = 1u << 7,
+        kStringF = 1u << 8,
+        kStringHexF = 1u << 9,
+    };
+    static constexpr unsigned kValueFields = kBoolF | kIntF | kDoubleF | kStringF | kStringHexF;
+    static constexpr unsigned kNodeFields = kVersionF | kVersionHexF | kValueFields;
+
+    static unsigned fieldOf(std::string_view name) {
+        switch (name.size()) {
+        case 1:
+            switch (name[0]) {
+            case 'n':
+                return kNameF;
+            case 'v':
+                return kVersionF;
+            case 'b':
+                return kBoolF;
+            case 'i':
+                return kIntF;
+            case 'd':
+                return kDoubleF;
+            case 's':
+                return kStringF;
+            case 'x':
+                return kStringHexF;
+            }
+            return kNotAField;
+        case 2:
+            return name == "nx" ? kNameHexF : name == "vx" ? kVersionHexF : kNotAField;
+        case 6:
+            return name == kFormatAttribute ? kFormatField : kNotAField;
         }
-        return false;
+        return kNotAField;
     }
 
-    // The format's fields of a node's start tag must be those `known` for its element.
-    bool formatFields(std::string_view owner, std::initializer_list<std::string_view> known) {
-        for (const XmlField& field : m_scanner.fields()) {
-            if (!isFormatField(field.name))
-                continue;
-            bool found = false;
-            for (std::string_view allowed : known)
-                found = found || field.name == allowed;
-            if (!found)
-                return failHere(element(owner) + " has the unknown attribute " + quote(field.name));
+    // Sorts the fields of the start tag just read: each field of the format must be one of `known`,
+    // and the node's attributes may stand beside them only where `attributes` says so.
+    bool formatFields(std::string_view owner, unsigned known, bool attributes = true) {
+        const auto& fields = m_scanner.fields();
+        m_kinds.resize(fields.size());
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            m_kinds[k] = fieldOf(fields[k].name);
+            if (m_kinds[k] == kNotAField ? !attributes : (m_kinds[k] & known) == 0)
+                return failHere(element(owner) + " has the unknown attribute " + quote(fields[k].name));
         }
         return true;
     }
@@ -321,9 +352,11 @@ private:
     // The attributes written in the node's start tag, for the node just opened: `name="text"` is a
     // string, `name.b`, `name.i` and `name.d` the other types.
     bool inlineAttributes(std::string_view owner) {
-        for (const XmlField& field : m_scanner.fields()) {
-            if (isFormatField(field.name))
+        const auto& fields = m_scanner.fields();
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (m_kinds[k] != kNotAField)
                 continue;
+            const XmlField& field = fields[k];
             std::string_view stem = field.name;
             m_value.type = ZEBTQSerializationVariable::String;
             const std::size_t dot = stem.rfind('.');
@@ -365,7 +398,7 @@ private:
     }
 
     bool attribute2() {
-        if (!onlyKnown(kAttrElement, {kName2, kNameHex2, kBool2, kInt2, kDouble2, kString2, kStringHex2}))
+        if (!formatFields(kAttrElement, kNameF | kNameHexF | kValueFields, false))
             return false;
         std::size_t bytes = 0;
         if (!text(kAttrElement, kName2, kNameHex2, true, m_name, bytes) ||
@@ -376,26 +409,21 @@ private:
 
     // The value: one XML attribute named by its type, or none (an attribute needs one).
     bool value2(std::string_view owner, bool required, Value& out, std::size_t& bytes) {
-        static constexpr struct {
-            const char* field;
-            Type type;
-        } kValueFields[] = {{kBool2, ZEBTQSerializationVariable::Bool},
-                            {kInt2, ZEBTQSerializationVariable::Int},
-                            {kDouble2, ZEBTQSerializationVariable::Double},
-                            {kString2, ZEBTQSerializationVariable::String},
-                            {kStringHex2, ZEBTQSerializationVariable::String}};
+        const auto& fields = m_scanner.fields();
         const XmlField* found = nullptr;
         out.type = ZEBTQSerializationVariable::None;
-        for (const XmlField& field : m_scanner.fields()) {
-            for (const auto& candidate : kValueFields) {
-                if (field.name != candidate.field)
-                    continue;
-                if (found != nullptr)
-                    return failHere(element(owner) + " has two values, \"" + std::string(found->name) +
-                                    "\" and \"" + std::string(field.name) + "\"");
-                found = &field;
-                out.type = candidate.type;
-            }
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const unsigned kind = m_kinds[k];
+            if ((kind & kValueFields) == 0)
+                continue;
+            if (found != nullptr)
+                return failHere(element(owner) + " has two values, \"" + std::string(found->name) +
+                                "\" and \"" + std::string(fields[k].name) + "\"");
+            found = &fields[k];
+            out.type = kind == kBoolF     ? ZEBTQSerializationVariable::Bool
+                       : kind == kIntF    ? ZEBTQSerializationVariable::Int
+                       : kind == kDoubleF ? ZEBTQSerializationVariable::Double
+                                          : ZEBTQSerializationVariable::String;
         }
         if (found == nullptr)
             return required ? failHere(element(owner) + " has no value (\"b\", \"i\", \"d\", \"s\" or \"x\")")
@@ -588,6 +616,7 @@ private:
     std::u16string m_version;
     Value m_value;
     std::string m_narrow;
+    std::vector<unsigned> m_kinds; // the Field of each XML attribute of a format 2 start tag
     std::string m_error;
 };
 
