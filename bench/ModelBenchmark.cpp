@@ -2,6 +2,7 @@
 // variable, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader
 // tree, load, and the XML host's write and read. Each is reported per entity, with the bytes per
 // tree node and the process's peak memory.
+#include "Chain.h"
 #include "support/MemoryTree.h"
 
 #include <XmlHost/XmlReaderNode.h>
@@ -18,49 +19,7 @@
 
 namespace {
 
-struct Chain {
-    QELSharedHandle<QELBasicWorld> basicWorld = QELBasicWorld::create(u"BasicWorld");
-    QELSharedHandle<ZEBTQWorld> world = ZEBTQWorld::create(basicWorld);
-    std::vector<QELSharedHandle<ZEBTQEntity>> entities;
-
-    ~Chain() {
-        for (auto& entity : entities)
-            ZEBTQEntity::destroy(entity);
-        ZEBTQWorld::destroy(world);
-    }
-    template <class T> void adopt() {
-        for (int i = 0; i < world->Count<T>(); ++i) {
-            QELSharedHandle<T> entity;
-            world->Get<T>(i, entity);
-            entities.push_back(entity);
-        }
-    }
-};
-
-void build(Chain& chain, int n) {
-    QELSharedHandle<ZEBTQBody> previous;
-    for (int i = 0; i < n; ++i) {
-        auto body = ZEBTQBody::create(u"Link");
-        body->SetPosition(
-            ZEBMathTransformation(ZEBMath3x3Matrix(0, -1, 0, 1, 0, 0, 0, 0, 1), ZEBMathVector(i, 0, 0)), 0);
-        body->SetMass(1.5);
-        auto axes = ZEBTQAxisSystem::create(u"Frame");
-        body->AddGeometry(axes);
-        axes->SetBody(body);
-        auto parameter = ZEBTQParameter::create(u"Length");
-        body->AddParameter(parameter);
-        auto variable = ZEBTQVariable::create(u"Angle");
-        variable->SetValue(0.5);
-        if (previous)
-            previous->AddImpactedChildBody(body);
-        previous = body;
-        chain.world->Add<ZEBTQBody>(body);
-        chain.world->Add<ZEBTQGeometry>(axes);
-        chain.world->Add<ZEBTQAttribute>(parameter);
-        chain.world->Add<ZEBTQVariable>(variable);
-        chain.entities.insert(chain.entities.end(), {body, axes, parameter, variable});
-    }
-}
+using zebtq_bench::Chain;
 
 template <class F> double nanoseconds(F&& step) {
     const auto start = std::chrono::steady_clock::now();
@@ -81,7 +40,7 @@ void ModelSteps(benchmark::State& state) {
     double buildNs = 0, writeNs = 0, copyNs = 0, loadNs = 0, xmlWriteNs = 0, xmlReadNs = 0, bytesPerNode = 0;
     for (auto _ : state) {
         Chain source;
-        buildNs = nanoseconds([&] { build(source, n); });
+        buildNs = nanoseconds([&] { zebtq_bench::build(source, n); });
         // Each tree goes as soon as the next step has it, as a host's would.
         const std::size_t heapBefore = mallinfo2().uordblks;
         auto root = std::make_unique<zebtq_test::MemoryWriter>();

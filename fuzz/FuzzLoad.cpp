@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ template <class T> void collect(const ZEBTQWorld& world, std::vector<QELSharedHa
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zebtq_xml::XmlReaderNode reader;
-    if (FAILED(reader.LoadFromMemory(std::string(reinterpret_cast<const char*>(data), size))))
+    if (FAILED(reader.LoadFromMemory(std::string_view(reinterpret_cast<const char*>(data), size))))
         return 0;
     auto basicWorld = QELBasicWorld::create(u"BasicWorld");
     auto world = ZEBTQWorld::create(basicWorld);

@@ -1,11 +1,14 @@
 // A small host: it builds a slider-crank mechanism, saves it as an XML file through the example XML
 // host, loads the file into a new world, saves that world again and checks that both files are the
-// same. Usage: zebtq_demo [file]  (default: zebtq_demo_model.xml in the working directory).
+// same. Usage: zebtq_demo [folder]: the two files, zebtq_demo_model.xml and
+// zebtq_demo_model.again.xml, go into the folder (default: the build folder the demo was built in).
+// The demo reads only the file it wrote; a path that is not a folder is refused, never written over.
 #include <XmlHost/XmlReaderNode.h>
 #include <XmlHost/XmlWriterNode.h>
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -120,8 +123,19 @@ std::string contents(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : "zebtq_demo_model.xml";
-    const std::string again = path + ".again.xml";
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [folder]\n", argv[0]);
+        return 1;
+    }
+    const std::filesystem::path folder = argc > 1 ? argv[1] : ZEBTQ_DEMO_OUTPUT_DIR;
+    std::error_code failure;
+    if (!std::filesystem::is_directory(folder, failure)) {
+        std::fprintf(stderr, "%s is not a folder: give the folder to write the demo's two files into\n",
+                     folder.string().c_str());
+        return 1;
+    }
+    const std::string path = (folder / "zebtq_demo_model.xml").string();
+    const std::string again = (folder / "zebtq_demo_model.again.xml").string();
 
     Mechanism original;
     build(original);

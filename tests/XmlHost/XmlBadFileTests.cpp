@@ -41,6 +41,22 @@ std::string nested(int depth) {
     return tree(open + close);
 }
 
+// A format 2 document whose root holds `body`.
+std::string tree2(const std::string& body) {
+    return "<zebtq-tree format=\"2\">\n" + body + "\n</zebtq-tree>\n";
+}
+
+// `depth` nested format 2 nodes, the root included.
+std::string nested2(int depth) {
+    std::string open;
+    std::string close;
+    for (int level = 1; level < depth; ++level) {
+        open += "<n>";
+        close += "</n>";
+    }
+    return tree2(open + close);
+}
+
 // A file whose error comes after many complete nodes.
 std::string lateError() {
     std::string body;
@@ -61,6 +77,14 @@ std::string billionLaughs() {
     }
     return "<?xml version=\"1.0\"?>\n<!DOCTYPE zebtq-tree [<!ENTITY l0 \"lol\">" + declarations +
            "]>\n<zebtq-tree format=\"&l9;\"><node name=\"&l9;\"/></zebtq-tree>\n";
+}
+
+std::string repeat(const std::string& part, std::size_t count) {
+    std::string out;
+    out.reserve(part.size() * count);
+    for (std::size_t k = 0; k < count; ++k)
+        out += part;
+    return out;
 }
 
 // A start tag with `count` XML attributes.
@@ -106,8 +130,8 @@ std::vector<BadFile> badFiles() {
          "must be <zebtq-tree>, not <tree>"},
         {"NodeAsDocumentElement", "<node name=\"\"/>", "must be <zebtq-tree>, not <node>"},
         {"MissingFormat", "<zebtq-tree><node name=\"\"/></zebtq-tree>", "<zebtq-tree> has no \"format\""},
-        {"UnsupportedFormat", "<zebtq-tree format=\"2\"><node name=\"\"/></zebtq-tree>",
-         "unsupported format \"2\""},
+        {"UnsupportedFormat", "<zebtq-tree format=\"3\"><node name=\"\"/></zebtq-tree>",
+         "unsupported format \"3\""},
         {"EmptyTree", "<zebtq-tree format=\"1\"/>", "holds no <node>"},
         {"TreeWithoutNode", tree("  "), "holds no <node>"},
         {"TwoRoots", tree("<node name=\"\"/><node name=\"\"/>"), "more than one root"},
@@ -210,6 +234,65 @@ std::vector<BadFile> badFiles() {
          "<!DOCTYPE zebtq-tree [<!ENTITY % p SYSTEM \"file:///etc/hostname\"> %p;]>\n" + rooted(""), ""},
         {"UndefinedEntity", rooted("<node name=\"&e;\"/>"), "not defined"},
         {"BillionLaughs", billionLaughs(), ""},
+
+        // Files that are no XML at all.
+        {"Json", "{\"zebtq-tree\": {\"format\": 2}}", "not an XML model file"},
+        {"PngImage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not an XML model file"},
+        {"OnlyWhiteSpace", " \n\t ", "not an XML model file"},
+        {"ByteOrderMarkThenText", "\xEF\xBB\xBFzebtq", "not an XML model file"},
+
+        // Texts longer than the writer writes (kMaxTextBytes for one node or attribute).
+        {"NameTooLong", rooted("<node name=\"" + std::string(zebtq_xml::kMaxTextBytes + 1, 'n') + "\"/>"),
+         "holds 1000001 bytes of text"},
+        {"NineMegabyteName", tree2("<node n=\"" + std::string(9'000'000, 'n') + "\"/>"),
+         "holds 9000000 bytes"},
+        {"ValueAndNameTooLong", tree2("<N s=\"" + std::string(zebtq_xml::kMaxTextBytes, 's') + "\"/>"),
+         "holds 1000001 bytes of text"},
+        {"EscapedValueTooLong",
+         tree2("<attr n=\"\" s=\"" + repeat("&amp;", zebtq_xml::kMaxTextBytes + 1) + "\"/>"),
+         "holds 1000001 bytes of text"},
+        {"VersionTooLong", tree2("<N v=\"" + std::string(zebtq_xml::kMaxTextBytes, 'v') + "\"/>"),
+         "holds 1000001 bytes of text"},
+        {"RootTooLong",
+         "<zebtq-tree format=\"2\" nx=\"" + repeat("0041", zebtq_xml::kMaxTextBytes / 4 + 1) + "\"/>",
+         "holds 1000004 bytes of text"},
+
+        // Format 2: an element per node, named by the node or a <node> with "n"; <attr> with "n".
+        {"F2UnknownTypeSuffix", tree2("<Body mass.f=\"1\"/>"), "<Body> has the unknown attribute \"mass.f\""},
+        {"F2NamedNodeWithName", tree2("<Body n=\"Arm\"/>"), "<Body> has the unknown attribute \"n\""},
+        {"F2InlineBadDouble", tree2("<Body mass.d=\"heavy\"/>"),
+         "<Body> value \"heavy\" is not a valid double"},
+        {"F2InlineBadInt", tree2("<Body count.i=\"1.0\"/>"), "is not a valid int"},
+        {"F2InlineBadText", tree2("<Body label=\"&bad;\"/>"), "<Body> \"label\": the entity \"bad\""},
+        {"F2InlineTooLong", tree2("<Body label=\"" + std::string(zebtq_xml::kMaxTextBytes, 'l') + "\"/>"),
+         "holds 1000005 bytes of text"},
+        {"F2RootUnknownSuffix", "<zebtq-tree format=\"2\" a.x=\"1\"/>",
+         "<zebtq-tree> has the unknown attribute \"a.x\""},
+        {"F2RootFormatOneField", "<zebtq-tree format=\"2\" version=\"V4.1\"><node/></zebtq-tree>",
+         "<node> has no \"n\""},
+        {"F2GenericNodeWithoutName", tree2("<node d=\"1\"/>"), "<node> has no \"n\""},
+        {"F2NameInBothForms", tree2("<node n=\"a\" nx=\"0061\"/>"), "both \"n\" and \"nx\""},
+        {"F2TwoValues", tree2("<X d=\"1\" i=\"2\"/>"), "<X> has two values, \"d\" and \"i\""},
+        {"F2StringInBothForms", tree2("<X s=\"a\" x=\"0061\"/>"), "has two values"},
+        {"F2AttrWithoutName", tree2("<attr i=\"1\"/>"), "<attr> has no \"n\""},
+        {"F2AttrWithoutValue", tree2("<attr n=\"a\"/>"), "<attr> has no value"},
+        {"F2AttrWithVersion", tree2("<attr n=\"a\" i=\"1\" v=\"V2.0\"/>"),
+         "<attr> has the unknown attribute \"v\""},
+        {"F2AttrHoldingNode", tree2("<attr n=\"a\" i=\"1\"><X/></attr>"), "<attr> holds no elements"},
+        {"F2AttrHoldingText", tree2("<attr n=\"a\" i=\"1\">1</attr>"), "text has no place"},
+        {"F2TextInNode", tree2("<X>1.5</X>"), "text has no place"},
+        {"F2NestedTree", tree2("<zebtq-tree format=\"2\"/>"), "<zebtq-tree> must be the document element"},
+        {"F2BadDouble", tree2("<X d=\"1.5.2\"/>"), "<X> value \"1.5.2\" is not a valid double"},
+        {"F2BadInt", tree2("<X i=\"0x1\"/>"), "is not a valid int"},
+        {"F2BadBool", tree2("<attr n=\"a\" b=\"yes\"/>"), "\"yes\" is not a valid bool"},
+        {"F2BadHex", tree2("<X x=\"00G1\"/>"), "\"x\" \"00G1\" is not four hexadecimal digits"},
+        {"F2BadReference", tree2("<X s=\"&nbsp;\"/>"), "the entity \"nbsp\" is not defined"},
+        {"F2InvalidUtf8Value", tree2("<X s=\"\xE9\"/>"), "UTF-8"},
+        {"F2InvalidUtf8Name", tree2("<X\xE9/>"), "UTF-8"},
+        {"F2OneLevelTooDeep", nested2(zebtq_xml::kMaxDepth + 1), "deeper than " + maxDepth + " levels"},
+        {"F2FarTooDeep", nested2(1000000), "deeper than " + maxDepth + " levels"},
+        {"F2MismatchedTags", tree2("<X></Y>"), "mismatch"},
+        {"F2Truncated", tree2("<X>").substr(0, 30), ""},
     };
 }
 

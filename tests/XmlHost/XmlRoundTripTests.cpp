@@ -8,6 +8,8 @@
 #include "System/ZEBUnicodeString.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <sys/stat.h>
 
@@ -92,6 +94,31 @@ void buildModel(ZEBTQSerializer& root) {
     root.AddElement(u"Body", plain);
 }
 
+// The children that both hand-written documents at the end hold: a "Body" with a double, a subnormal
+// attribute and a "Leaf" of another version, a second "Body" with a text in hexadecimal, a "Flag",
+// and a node named NUL.
+void expectHandWrittenChildren(const ZEBTQDeserializer& reader) {
+    const ZEBTQDeserializer* first = childOf(reader, u"Body", 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(describeValue(*first), "Double -0 (0x8000000000000000)");
+    EXPECT_EQ(describeAttribute(*first, u"Small"), "Double 4.9406564584124654e-324 (0x0000000000000001)");
+    std::u16string version;
+    first->GetVersion(version);
+    EXPECT_EQ(version, u"V3.1");
+    const ZEBTQDeserializer* leaf = childOf(*first, u"Leaf");
+    ASSERT_NE(leaf, nullptr);
+    leaf->GetVersion(version);
+    EXPECT_EQ(version, u"V2.0");
+    EXPECT_EQ(describeValue(*leaf), "Bool true");
+
+    ASSERT_NE(childOf(reader, u"Body", 1), nullptr);
+    EXPECT_EQ(describeValue(*childOf(reader, u"Body", 1)), "String u\"A\\ud800\"");
+    EXPECT_EQ(describeValue(*childOf(reader, u"Flag")), "Bool false");
+    const ZEBTQDeserializer* nul = childOf(reader, std::u16string(1, u'\0'));
+    ASSERT_NE(nul, nullptr);
+    EXPECT_EQ(describeValue(*nul), "Double -inf (0xfff0000000000000)");
+}
+
 class XmlRoundTrip : public zebtq_xml_test::ScratchFolder {
 protected:
     // Gives the same tree to a MemoryWriter and an XmlWriterNode, writes the second to a file and
@@ -120,8 +147,17 @@ protected:
         EXPECT_EQ(inMemory, m_document);
         XmlReaderNode fromMemory;
         ASSERT_EQ(fromMemory.LoadFromMemory(inMemory), S_OK) << fromMemory.lastError();
-        SCOPED_TRACE("loaded from memory");
-        expectSameTree(expected, fromMemory);
+        {
+            SCOPED_TRACE("loaded from memory");
+            expectSameTree(expected, fromMemory);
+        }
+
+        // The same tree in format 1, as older files hold it, reads the same.
+        XmlReaderNode fromFormatOne;
+        ASSERT_EQ(fromFormatOne.LoadFromMemory(zebtq_xml_test::formatOne(expected)), S_OK)
+            << fromFormatOne.lastError();
+        SCOPED_TRACE("loaded from format 1");
+        expectSameTree(expected, fromFormatOne);
     }
 
     std::string m_document; // the file of the last round trip
@@ -138,15 +174,15 @@ TEST_F(XmlRoundTrip, KeepsAnEmptyRoot) {
 
 TEST_F(XmlRoundTrip, WritesEveryRepeatedAttributeAndTheReaderKeepsTheLast) {
     roundTrip(buildModel);
-    EXPECT_EQ(occurrences(m_document, "name=\"Dup\""), 3u);
+    EXPECT_EQ(occurrences(m_document, "n=\"Dup\""), 3u);
     XmlReaderNode reader;
     ASSERT_EQ(reader.LoadFromMemory(m_document), S_OK) << reader.lastError();
     EXPECT_EQ(describeAttribute(reader, u"Dup"), "Int 3");
 }
 
 // Doubles as the writer stores them (rounded to multiples of 1e-12, or kept when that overflows),
-// including the infinities and NaNs that the rounding keeps: "%.17g" digits read back to the same
-// bits, which fewer digits would not (0.1 is stored as 0.09999999999999999).
+// including the infinities and NaNs that the rounding keeps: the shortest digits that read back to
+// the same bits (0.1 is stored as 0.09999999999999999, which "0.1" would not give back).
 TEST_F(XmlRoundTrip, DoublesComeBackBitForBit) {
     const double values[] = {0.1,
                              1e-300,
@@ -172,8 +208,10 @@ TEST_F(XmlRoundTrip, DoublesComeBackBitForBit) {
             root.AddAttribute(u"A" + ZEBFromUTF8(std::to_string(k++)), value);
         }
     });
-    // The rounded 0.1 did reach the file with all its digits.
-    EXPECT_NE(m_document.find("\"0.099999999999999992\""), std::string::npos);
+    // The rounded 0.1 did reach the file with the digits it needs, and no more.
+    EXPECT_NE(m_document.find("d=\"0.09999999999999999\""), std::string::npos) << m_document;
+    EXPECT_NE(m_document.find("d=\"123456.789\""), std::string::npos) << m_document;
+    EXPECT_NE(m_document.find("d=\"-inf\""), std::string::npos) << m_document;
 }
 
 // A NaN comes back as a NaN of the same sign; its payload is not kept.
@@ -235,11 +273,135 @@ TEST_F(XmlRoundTrip, FileHoldsReadableEscapedTextAndHexOnlyWhereXmlCannot) {
         ZEBTQSerializer* other = nullptr;
         root.AddElement(u"Odd", other, u"A\xD800");
     });
-    EXPECT_NE(m_document.find("value=\"Gr\xC3\xB6\xC3\x9F"
-                              "e &lt;&amp;&gt; &quot;q&quot;&#10;\""),
+    EXPECT_NE(m_document.find("<Name s=\"Gr\xC3\xB6\xC3\x9F"
+                              "e &lt;&amp;&gt; &quot;q&quot;&#10;\"/>"),
               std::string::npos)
         << m_document;
-    EXPECT_NE(m_document.find("value-utf16=\"0041D800\""), std::string::npos) << m_document;
+    EXPECT_NE(m_document.find("<Odd x=\"0041D800\"/>"), std::string::npos) << m_document;
+}
+
+// The writer's own escaping, read by another parser: libxml2 sees each text the writer was given, in
+// a node's value and in an attribute of the start tag; a text XML cannot carry is in hexadecimal.
+TEST(XmlEscaping, LibxmlReadsBackEveryTextTheWriterEscaped) {
+    const std::u16string texts[] = {
+        u"plain",     u"<&>\"' ]]> &amp; &#65;",
+        u"\t\n\r",    u"\r\n",
+        u"a  \n\t b", u"Gr\u00f6\u00dfe \u957f\u5ea6 \U0001F600 \uFFFD \uE000 \u007f \u0080 \u07ff \u0800",
+        u"",          u"x\xD800",
+        u"\x01",
+    };
+    XmlWriterNode writer;
+    for (const std::u16string& text : texts) {
+        ZEBTQSerializer* child = nullptr;
+        writer.AddElement(u"T", child, text);
+        child->AddAttribute(u"a", text);
+    }
+    std::string document;
+    ASSERT_EQ(writer.WriteToMemory(document), S_OK) << writer.lastError();
+
+    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(parsed, nullptr) << document;
+    const auto property = [](xmlNodePtr node, const char* name) -> std::string {
+        xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+        if (value == nullptr)
+            return "(none)";
+        std::string text(reinterpret_cast<const char*>(value));
+        xmlFree(value);
+        return text;
+    };
+    std::size_t k = 0;
+    for (xmlNodePtr node = xmlDocGetRootElement(parsed)->children; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        ASSERT_LT(k, std::size(texts));
+        const std::u16string& text = texts[k++];
+        SCOPED_TRACE("text " + std::to_string(k));
+        EXPECT_EQ(reinterpret_cast<const char*>(node->name), std::string("T"));
+        if (text == u"x\xD800" || text == u"\x01") {
+            // No XML form: the value in hexadecimal, the attribute as an <attr> element.
+            EXPECT_EQ(property(node, "x"), text == u"\x01" ? "0001" : "0078D800");
+            EXPECT_EQ(property(node, "a"), "(none)");
+            continue;
+        }
+        EXPECT_EQ(ZEBFromUTF8(property(node, "s")), text);
+        EXPECT_EQ(ZEBFromUTF8(property(node, "a")), text);
+    }
+    EXPECT_EQ(k, std::size(texts));
+    xmlFreeDoc(parsed);
+}
+
+// Which attributes go into a node's start tag and which become <attr> elements: every one comes back.
+TEST_F(XmlRoundTrip, WritesShortAttributesInTheStartTagAndTheRestAsElements) {
+    const std::u16string longText(300, u'l');
+    roundTrip([&](ZEBTQSerializer& root) {
+        ZEBTQSerializer* node = nullptr;
+        root.AddElement(u"Body", node);
+        node->AddAttribute(u"id", u"e1");
+        node->AddAttribute(u"mass", 2.5);
+        node->AddAttribute(u"count", -3);
+        node->AddAttribute(u"fixed", false);
+        node->AddAttribute(u"twice", u"first");
+        node->AddAttribute(u"twice", 2);
+        node->AddAttribute(u"d", u"a format field's name");
+        node->AddAttribute(u"a.d", u"the type suffix's mark");
+        node->AddAttribute(u"xmlns", u"urn:x");
+        node->AddAttribute(u"two words", 1);
+        node->AddAttribute(u"long", longText);
+        node->AddAttribute(u"odd", u"\x01");
+        ZEBTQSerializer* many = nullptr;
+        root.AddElement(u"Many", many);
+        for (int k = 0; k < 14; ++k)
+            many->AddAttribute(u"a" + ZEBFromUTF8(std::to_string(k)), k);
+    });
+    EXPECT_NE(m_document.find("<Body id=\"e1\" mass.d=\"2.5\" count.i=\"-3\" fixed.b=\"false\">\n"
+                              "<attr n=\"twice\" s=\"first\"/>\n<attr n=\"twice\" i=\"2\"/>\n"
+                              "<attr n=\"d\" s=\"a format field's name\"/>\n"),
+              std::string::npos)
+        << m_document;
+    EXPECT_NE(m_document.find("<attr n=\"a.d\" s="), std::string::npos);
+    EXPECT_NE(m_document.find("<attr n=\"xmlns\" s=\"urn:x\"/>"), std::string::npos);
+    EXPECT_NE(m_document.find("<attr n=\"two words\" i=\"1\"/>"), std::string::npos);
+    EXPECT_NE(m_document.find("<attr n=\"long\" s=\"lll"), std::string::npos);
+    EXPECT_NE(m_document.find("<attr n=\"odd\" x=\"0001\"/>"), std::string::npos);
+    // Twelve fit in a start tag; the rest follow as elements.
+    EXPECT_NE(
+        m_document.find("a11.i=\"11\">\n<attr n=\"a12\" i=\"12\"/>\n<attr n=\"a13\" i=\"13\"/>\n</Many>"),
+        std::string::npos)
+        << m_document;
+}
+
+// A node is an element of its own name only where that name cannot be mistaken for the format's
+// elements or XML's reserved names.
+TEST_F(XmlRoundTrip, NamesAnElementByTheNodeOnlyWhereItIsSafe) {
+    struct Case {
+        const char16_t* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {u"Body", "<Body i=\"1\"/>"},
+        {u"_a-b.c9", "<_a-b.c9 i=\"1\"/>"},
+        {u"Node", "<Node i=\"1\"/>"},
+        {u"nodes", "<nodes i=\"1\"/>"},
+        {u"node", "<node n=\"node\" i=\"1\"/>"},
+        {u"attr", "<node n=\"attr\" i=\"1\"/>"},
+        {u"zebtq-tree", "<node n=\"zebtq-tree\" i=\"1\"/>"},
+        {u"xml", "<node n=\"xml\" i=\"1\"/>"},
+        {u"XmlThing", "<node n=\"XmlThing\" i=\"1\"/>"},
+        {u"a:b", "<node n=\"a:b\" i=\"1\"/>"},
+        {u"9lives", "<node n=\"9lives\" i=\"1\"/>"},
+        {u"-", "<node n=\"-\" i=\"1\"/>"},
+        {u"Gr\u00f6\u00dfe", "<node n=\"Gr\xC3\xB6\xC3\x9F"
+                             "e\" i=\"1\"/>"},
+    };
+    roundTrip([&](ZEBTQSerializer& root) {
+        for (const Case& c : cases) {
+            ZEBTQSerializer* child = nullptr;
+            root.AddElement(c.name, child, 1);
+        }
+    });
+    for (const Case& c : cases)
+        EXPECT_NE(m_document.find(c.written), std::string::npos) << c.written << "\n" << m_document;
 }
 
 // Names are stored as attribute values, so a name that is no XML name makes a valid file.
@@ -253,8 +415,8 @@ TEST_F(XmlRoundTrip, AnyNodeNameMakesAValidFile) {
     });
 }
 
-// The bytes of the name "N" and the tag "string" that one-letter string nodes spend of the limit.
-constexpr std::size_t kNameAndStringTag = 1 + 6;
+// The bytes of the name "N" that one-letter string nodes spend of the limit.
+constexpr std::size_t kNameBytes = 1;
 
 // A chain of `depth` levels, the root included.
 void buildChain(ZEBTQSerializer& root, int depth) {
@@ -273,9 +435,9 @@ TEST_F(XmlRoundTrip, KeepsTheDeepestTreeTheFormatAllows) {
 
 TEST_F(XmlRoundTrip, KeepsTheLongestTextTheFormatAllows) {
     // Quotes are the text that escaping lengthens most (six bytes each). The limit counts every
-    // text of the element: the name, the type tag and the value.
+    // text of the element: the name and the value.
     const std::u16string name = u"N";
-    const std::u16string longest(zebtq_xml::kMaxTextBytes - kNameAndStringTag, u'"');
+    const std::u16string longest(zebtq_xml::kMaxTextBytes - kNameBytes, u'"');
     roundTrip([&](ZEBTQSerializer& root) {
         ZEBTQSerializer* child = nullptr;
         root.AddElement(name, child, longest);
@@ -350,8 +512,7 @@ TEST_F(XmlWriterFailures, TreeBeyondTheFormatsLimitsIsNotWritten) {
         {"value one byte too long",
          [](ZEBTQSerializer& root) {
              ZEBTQSerializer* child = nullptr;
-             root.AddElement(u"N", child,
-                             std::u16string(zebtq_xml::kMaxTextBytes - kNameAndStringTag + 1, u'x'));
+             root.AddElement(u"N", child, std::u16string(zebtq_xml::kMaxTextBytes - kNameBytes + 1, u'x'));
          },
          "1000001 bytes"},
         {"long attribute deep down",
@@ -359,7 +520,7 @@ TEST_F(XmlWriterFailures, TreeBeyondTheFormatsLimitsIsNotWritten) {
              ZEBTQSerializer* child = nullptr;
              root.AddElement(u"N", child);
              child->AddAttribute(std::u16string(zebtq_xml::kMaxTextBytes / 2, u'n'),
-                                 std::u16string(zebtq_xml::kMaxTextBytes / 2, u'v'));
+                                 std::u16string(zebtq_xml::kMaxTextBytes / 2 + 1, u'v'));
          },
          "bytes of text"},
         {"text in hexadecimal too long",
@@ -445,6 +606,42 @@ TEST_F(XmlReaderFiles, ANodeHoldsOneTree) {
     expectSameTree(expected, reader);
 }
 
+// Format 2 as a person would write it: comments, single quotes, references, blank lines, both forms
+// of a name and of an attribute, versions on some nodes only.
+TEST(XmlFormat, ReadsAHandWrittenFormatTwoDocument) {
+    const std::string document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- a model -->
+<zebtq-tree format="2" v="V3.1" Count.i="-2147483648" Unit='mm &amp; &#x00B0;'>
+
+  <Body d="-0" Small.d="4.9406564584124654e-324" label="a&#10;b">
+    <Leaf b="true" v="V2.0"/><attr n="two words" s="x"/>
+  </Body>
+  <Flag b="false"/>
+  <node n="Body" x="0041D800"/>
+  <node nx="0000" d="-inf" v="V1.0"/>
+  <attr n="Label" s="&lt;a&gt;"/>
+</zebtq-tree>
+)";
+    XmlReaderNode reader;
+    ASSERT_EQ(reader.LoadFromMemory(document), S_OK) << reader.lastError();
+    std::u16string version;
+    reader.GetVersion(version);
+    EXPECT_EQ(version, u"V3.1");
+    EXPECT_EQ(describeValue(reader), "None");
+    EXPECT_EQ(describeAttribute(reader, u"Count"), "Int -2147483648");
+    EXPECT_EQ(describeAttribute(reader, u"Unit"), "String u\"mm & \\u00b0\"");
+    EXPECT_EQ(describeAttribute(reader, u"Label"), "String u\"<a>\"");
+    EXPECT_EQ(zebtq_xml_test::childCount(reader), 4u);
+
+    expectHandWrittenChildren(reader);
+    const ZEBTQDeserializer* body = childOf(reader, u"Body", 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(describeAttribute(*body, u"label"), "String u\"a\\u000ab\"");
+    EXPECT_EQ(describeAttribute(*body, u"two words"), "String u\"x\"");
+    childOf(reader, std::u16string(1, u'\0'))->GetVersion(version);
+    EXPECT_EQ(version, u"V1.0");
+}
+
 // A version set on the root before loading stays when the file's root has none; otherwise the
 // file's wins.
 TEST(XmlReaderVersions, RootWithoutVersionKeepsTheNodes) {
@@ -495,25 +692,7 @@ TEST(XmlFormat, ReadsAHandWrittenDocument) {
               "String u\"a=b=c=d=e=f=g=h=i=j=k=l=m=n=o=p=q=r > '='\"");
     EXPECT_EQ(zebtq_xml_test::childCount(reader), 4u);
 
-    const ZEBTQDeserializer* first = childOf(reader, u"Body", 0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(describeValue(*first), "Double -0 (0x8000000000000000)");
-    EXPECT_EQ(describeAttribute(*first, u"Small"), "Double 4.9406564584124654e-324 (0x0000000000000001)");
-    std::u16string version;
-    first->GetVersion(version);
-    EXPECT_EQ(version, u"V3.1");
-    const ZEBTQDeserializer* leaf = childOf(*first, u"Leaf");
-    ASSERT_NE(leaf, nullptr);
-    leaf->GetVersion(version);
-    EXPECT_EQ(version, u"V2.0");
-    EXPECT_EQ(describeValue(*leaf), "Bool true");
-
-    ASSERT_NE(childOf(reader, u"Body", 1), nullptr);
-    EXPECT_EQ(describeValue(*childOf(reader, u"Body", 1)), "String u\"A\\ud800\"");
-    EXPECT_EQ(describeValue(*childOf(reader, u"Flag")), "Bool false");
-    const ZEBTQDeserializer* nul = childOf(reader, std::u16string(1, u'\0'));
-    ASSERT_NE(nul, nullptr);
-    EXPECT_EQ(describeValue(*nul), "Double -inf (0xfff0000000000000)");
+    expectHandWrittenChildren(reader);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "support/ReportCapture.h"
 
+#include "System/ZEBUnicodeString.h"
+
+#include <libxml/xmlwriter.h>
+
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
@@ -158,6 +162,107 @@ void expectEmpty(const ZEBTQDeserializer& node) {
     EXPECT_EQ(describeValue(node), "None");
     EXPECT_EQ(childCount(node), 0u);
     EXPECT_EQ(versionOf(node), units(u"V4.1"));
+}
+
+namespace {
+
+const xmlChar* xml(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+bool isXmlText(const std::u16string& text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char16_t unit = text[k];
+        if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < text.size() && text[k + 1] >= 0xDC00 &&
+            text[k + 1] <= 0xDFFF) {
+            ++k;
+            continue;
+        }
+        if ((unit >= 0xD800 && unit <= 0xDFFF) ||
+            (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || unit >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
+// `field`, or `field`-utf16 with four hexadecimal digits per code unit.
+void textField(xmlTextWriterPtr writer, const std::string& field, const std::u16string& text) {
+    if (isXmlText(text)) {
+        xmlTextWriterWriteAttribute(writer, xml(field.c_str()), xml(ZEBToUTF8(text).c_str()));
+        return;
+    }
+    std::string hex;
+    for (const char16_t unit : text) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
+        hex += digits;
+    }
+    xmlTextWriterWriteAttribute(writer, xml((field + "-utf16").c_str()), xml(hex.c_str()));
+}
+
+void valueFields(xmlTextWriterPtr writer, ZEBTQSerializationVariable::Type type, bool b, int i, double d,
+                 const std::u16string& s) {
+    char number[40];
+    switch (type) {
+    case ZEBTQSerializationVariable::None:
+        return;
+    case ZEBTQSerializationVariable::Bool:
+        xmlTextWriterWriteAttribute(writer, xml("type"), xml("bool"));
+        xmlTextWriterWriteAttribute(writer, xml("value"), xml(b ? "true" : "false"));
+        return;
+    case ZEBTQSerializationVariable::Int:
+        xmlTextWriterWriteAttribute(writer, xml("type"), xml("int"));
+        xmlTextWriterWriteAttribute(writer, xml("value"), xml(std::to_string(i).c_str()));
+        return;
+    case ZEBTQSerializationVariable::Double:
+        std::snprintf(number, sizeof number, "%.17g", d);
+        xmlTextWriterWriteAttribute(writer, xml("type"), xml("double"));
+        xmlTextWriterWriteAttribute(writer, xml("value"), xml(number));
+        return;
+    case ZEBTQSerializationVariable::String:
+        xmlTextWriterWriteAttribute(writer, xml("type"), xml("string"));
+        textField(writer, "value", s);
+        return;
+    }
+}
+
+void nodeOne(xmlTextWriterPtr writer, const MemoryWriter& node, const std::u16string* parentVersion) {
+    xmlTextWriterStartElement(writer, xml("node"));
+    textField(writer, "name", node.name());
+    valueFields(writer, node.type(), node.valueBool(), node.valueInt(), node.valueDouble(),
+                node.valueString());
+    if (parentVersion == nullptr || node.version() != *parentVersion)
+        textField(writer, "version", node.version());
+    for (std::size_t i = 0; i < node.attributeCount(); ++i) {
+        xmlTextWriterStartElement(writer, xml("attr"));
+        textField(writer, "name", node.attributeName(i));
+        valueFields(writer, node.attributeType(i), node.attributeBool(i), node.attributeInt(i),
+                    node.attributeDouble(i), node.attributeString(i));
+        xmlTextWriterEndElement(writer);
+    }
+    const std::u16string version = node.version();
+    for (std::size_t i = 0; i < node.childCount(); ++i)
+        nodeOne(writer, *node.child(i), &version);
+    xmlTextWriterEndElement(writer);
+}
+
+} // namespace
+
+std::string formatOne(const MemoryWriter& root) {
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlTextWriterPtr writer = xmlNewTextWriterMemory(buffer, 0);
+    xmlTextWriterSetIndent(writer, 1);
+    xmlTextWriterStartDocument(writer, nullptr, "UTF-8", nullptr);
+    xmlTextWriterStartElement(writer, xml("zebtq-tree"));
+    xmlTextWriterWriteAttribute(writer, xml("format"), xml("1"));
+    nodeOne(writer, root, nullptr);
+    xmlTextWriterEndElement(writer);
+    xmlTextWriterEndDocument(writer);
+    xmlFreeTextWriter(writer);
+    std::string document(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                         static_cast<std::size_t>(xmlBufferLength(buffer)));
+    xmlBufferFree(buffer);
+    return document;
 }
 
 void ScratchFolder::SetUp() {

@@ -34,6 +34,10 @@ const ZEBTQDeserializer* childOf(const ZEBTQDeserializer& node, const std::u16st
 // A reader node that holds nothing: no name, value, children, and the default version.
 void expectEmpty(const ZEBTQDeserializer& node);
 
+// The tree in format 1 (README.md of the host), written through libxml2's text writer with its own
+// escaping, as the host wrote that format: what older files hold.
+std::string formatOne(const zebtq_test::MemoryWriter& root);
+
 // A fresh folder under the system's temporary folder for each test, removed afterwards.
 class ScratchFolder : public ::testing::Test {
 protected:

@@ -31,6 +31,16 @@ template <class T> void adopt(zebtq_test::Model& model) {
     }
 }
 
+// Every kind the chain model registers.
+void adoptAll(zebtq_test::Model& model) {
+    adopt<ZEBTQBody>(model);
+    adopt<ZEBTQGeometry>(model);
+    adopt<ZEBTQVariable>(model);
+    adopt<ZEBTQValue>(model);
+    adopt<ZEBTQAttribute>(model);
+    adopt<ZEBTQSupport>(model);
+}
+
 TEST_F(XmlWorld, AModelSurvivesAFile) {
     zebtq_test::Model model;
     zebtq_test::buildChain(model, 4);
@@ -47,12 +57,7 @@ TEST_F(XmlWorld, AModelSurvivesAFile) {
     zebtq_test::ReportCapture reports;
     ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
     EXPECT_EQ(reports.count(), 0);
-    adopt<ZEBTQBody>(loaded);
-    adopt<ZEBTQGeometry>(loaded);
-    adopt<ZEBTQVariable>(loaded);
-    adopt<ZEBTQValue>(loaded);
-    adopt<ZEBTQAttribute>(loaded);
-    adopt<ZEBTQSupport>(loaded);
+    adoptAll(loaded);
     EXPECT_EQ(treeOf(*loaded.world), treeOf(*model.world));
 
     // Written again, the file is the same, byte for byte.
@@ -62,6 +67,31 @@ TEST_F(XmlWorld, AModelSurvivesAFile) {
     ASSERT_EQ(second.Open(ZEBFromUTF8(again.string())), S_OK);
     ASSERT_EQ(second.Close(), S_OK);
     EXPECT_EQ(contents(again), contents(path));
+}
+
+// An older file, in format 1, loads the same world; saving that world writes format 2.
+TEST_F(XmlWorld, AFormatOneFileLoadsTheSameModel) {
+    zebtq_test::Model model;
+    zebtq_test::buildChain(model, 3);
+    model.numberIdentifiers();
+    zebtq_test::MemoryWriter tree;
+    ASSERT_EQ(model.world->Serialize(&tree), S_OK);
+    const auto older = file("older.xml");
+    store(older, zebtq_xml_test::formatOne(tree));
+
+    zebtq_test::Model loaded;
+    zebtq_xml::XmlReaderNode reader;
+    ASSERT_EQ(reader.Load(ZEBFromUTF8(older.string())), S_OK) << reader.lastError();
+    ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
+    adoptAll(loaded);
+    EXPECT_EQ(treeOf(*loaded.world), zebtq_test::dump(tree));
+
+    zebtq_xml::XmlWriterNode root;
+    loaded.world->Serialize(&root);
+    std::string document;
+    ASSERT_EQ(root.WriteToMemory(document), S_OK);
+    EXPECT_EQ(document.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zebtq-tree format=\"2\" ", 0), 0u)
+        << document.substr(0, 200);
 }
 
 } // namespace

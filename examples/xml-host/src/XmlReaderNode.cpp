@@ -1,24 +1,16 @@
 #include "XmlHost/XmlReaderNode.h"
 
 #include "XmlHost/XmlTreeFormat.h"
-#include "XmlInputGuard.h"
+#include "XmlScanner.h"
 #include "XmlTreeText.h"
-
-#include "System/ZEBUnicodeString.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-#include <libxml/xmlreader.h>
-#include <libxml/xmlversion.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -31,46 +23,6 @@ using namespace detail;
 
 namespace {
 
-// Network access off; no entity substitution, no DTD loading or validation, no XInclude and none of
-// libxml2's limits lifted (XML_PARSE_HUGE): the reader reads the document and nothing else. Every
-// document is read as UTF-8 (the encoding passed with these options), whatever its declaration
-// says, so that the input guard and libxml2 see the same characters.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
-constexpr const char* kEncoding = "UTF-8";
-
-// A file that libxml2 reads through the guard.
-struct FileInput {
-    int fd;
-    XmlInputGuard guard;
-    std::string error;
-};
-
-int readFile(void* context, char* buffer, int length) {
-    auto* input = static_cast<FileInput*>(context);
-    ssize_t count = 0;
-    do {
-        count = ::read(input->fd, buffer, static_cast<std::size_t>(length));
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        input->error = std::string("cannot read the file: ") + std::strerror(errno);
-        return -1;
-    }
-    if (!input->guard.scan(buffer, static_cast<std::size_t>(count))) {
-        input->error = input->guard.error();
-        return -1;
-    }
-    return static_cast<int>(count);
-}
-
-struct ReaderDeleter {
-    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
-};
-using ReaderHandle = std::unique_ptr<xmlTextReader, ReaderDeleter>;
-
-std::string_view view(const xmlChar* text) {
-    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
-
 // A value quoted for a message, cut short when long.
 std::string quote(std::string_view text) {
     constexpr std::size_t kShown = 40;
@@ -79,84 +31,68 @@ std::string quote(std::string_view text) {
     return "\"" + std::string(text.substr(0, kShown)) + "...\"";
 }
 
-std::string element(const char* name) {
-    return std::string("<") + name + ">";
+std::string element(std::string_view name) {
+    return "<" + std::string(name) + ">";
+}
+
+// Whether the document can be XML at all: after a byte order mark and white space, a '<'.
+bool looksLikeXml(std::string_view document) {
+    std::size_t k = document.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (k < document.size() &&
+           (document[k] == ' ' || document[k] == '\t' || document[k] == '\n' || document[k] == '\r'))
+        ++k;
+    return k < document.size() && document[k] == '<';
+}
+
+const XmlField* find(const std::vector<XmlField>& fields, std::string_view name) {
+    for (const XmlField& field : fields) {
+        if (field.name == name)
+            return &field;
+    }
+    return nullptr;
 }
 
 } // namespace
 
-// Reads one document and keeps what it holds until the whole document has been read, so that a
-// failure anywhere leaves the target untouched. Every node is built only at its end tag, detached,
-// and handed to its parent's pending list; the root's contents reach the target after the last read.
+// Reads one document and keeps what the root receives until the whole document has been read, so
+// that a failure anywhere leaves the target untouched. Nodes below the root are made at their start
+// tags and handed to their parent at once; the root's own children wait in a list until the end.
 class XmlReaderNode::Builder {
 public:
-    // Reads the document of `created` (null when libxml2 could not start) into `target`; `where`
-    // starts every message. A failure of the input (`inputError`, set while libxml2 reads) is the
-    // reason given when there is one.
-    static HRESULT load(XmlReaderNode& target, xmlTextReaderPtr created, const std::string& where,
-                        const std::string* inputError = nullptr) {
-        ReaderHandle reader(created);
-        if (!reader)
-            return target.fail(where + "cannot start the XML reader");
+    static HRESULT load(XmlReaderNode& target, std::string_view document, const std::string& where) {
+        if (target.m_holdsTree)
+            return target.fail("the node already holds a tree");
+        if (document.empty())
+            return target.fail(where + "the document is empty");
+        if (!looksLikeXml(document))
+            return target.fail(where + "not an XML model file (the document does not start with a tag)");
         try {
-            Builder builder(reader.get(), target);
-            if (!builder.read()) {
-                if (inputError != nullptr && !inputError->empty())
-                    return target.fail(where + *inputError);
-                return target.fail(where + builder.error());
-            }
+            Builder builder(document, target);
+            if (!builder.read())
+                return target.fail(where + builder.m_error);
             // Only memory running out while the finished tree is handed over could leave part of
             // it in the target.
             builder.finish(target);
         } catch (const std::bad_alloc&) {
             return target.fail(where + "out of memory");
         }
-        target.m_error.clear();
+        target.m_error.reset();
         return S_OK;
     }
 
 private:
-    Builder(xmlTextReaderPtr reader, const XmlReaderNode& target) : m_reader(reader) {
-        target.GetVersion(m_rootVersion);
-        xmlTextReaderSetStructuredErrorHandler(m_reader, &Builder::onError, this);
-    }
-
-    // Reads the whole document; true when it is a complete, valid tree.
-    bool read() {
-        int status = 0;
-        while ((status = xmlTextReaderRead(m_reader)) == 1) {
-            // libxml2 carries on after some errors (an undeclared namespace prefix): they still fail.
-            if (!m_parseError.empty())
-                break;
-            if (!step())
-                return false;
-        }
-        if (status != 0 || !m_parseError.empty()) {
-            if (!m_parseError.empty())
-                return fail(m_parseError);
-            return fail(at(xmlTextReaderGetParserLineNumber(m_reader)) +
-                        "the document is not well-formed XML");
-        }
-        if (!m_treeDone)
-            return fail("the document holds no " + element(kTreeElement));
-        return true;
-    }
-
-    // Gives the target the root's name, value, attributes, version and children.
-    void finish(XmlReaderNode& target) { build(m_root, target); }
-
-    const std::string& error() const { return m_error; }
+    using Type = ZEBTQSerializationVariable::Type;
 
     struct Value {
-        ZEBTQSerializationVariable::Type type = ZEBTQSerializationVariable::None;
+        Type type = ZEBTQSerializationVariable::None;
         bool b = false;
         int i = 0;
         double d = 0.0;
         std::u16string s;
     };
 
-    // A node whose end tag has not been read yet.
-    struct Pending {
+    // What the root receives once the document is complete.
+    struct Root {
         std::u16string name;
         std::u16string version;
         Value value;
@@ -164,158 +100,152 @@ private:
         std::vector<std::unique_ptr<XmlReaderNode>> children;
     };
 
-    // The XML attributes of one start tag, in document order.
-    using Fields = std::vector<std::pair<std::string, std::string>>;
+    // An open element of the document.
+    enum class Kind { Tree, Root, Node, Attr };
+    struct Frame {
+        Kind kind;
+        XmlReaderNode* node; // null for the tree and the root
+        std::u16string version;
+    };
 
-#if LIBXML_VERSION >= 21200
-    static void onError(void* context, const xmlError* error) {
-#else
-    static void onError(void* context, xmlErrorPtr error) {
-#endif
-        // Called from inside libxml2: nothing may throw out of here.
-        try {
-            auto* self = static_cast<Builder*>(context);
-            if (error == nullptr || error->level < XML_ERR_ERROR || !self->m_parseError.empty())
-                return;
-            std::string message = error->message ? error->message : "XML error";
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                message.pop_back();
-            self->m_parseError = self->at(error->line) + message;
-        } catch (...) {
+    Builder(std::string_view document, const XmlReaderNode& target) : m_scanner(document) {
+        target.GetVersion(m_rootVersion);
+        // The version a node has before it is given one.
+        XmlReaderNode fresh;
+        fresh.GetVersion(m_freshVersion);
+    }
+
+    // Reads the whole document; true when it is a complete, valid tree.
+    bool read() {
+        for (;;) {
+            switch (m_scanner.next()) {
+            case XmlScanner::Event::StartTag:
+                if (!startTag())
+                    return false;
+                break;
+            case XmlScanner::Event::EndTag:
+                if (!endTag())
+                    return false;
+                break;
+            case XmlScanner::Event::End:
+                return true; // the document element was closed, so the root is complete
+            case XmlScanner::Event::Error:
+                return fail(m_scanner.error());
+            }
         }
     }
 
-    bool step() {
-        switch (xmlTextReaderNodeType(m_reader)) {
-        case XML_READER_TYPE_ELEMENT:
-            return startTag();
-        case XML_READER_TYPE_END_ELEMENT:
-            return endTag();
-        case XML_READER_TYPE_WHITESPACE:
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        case XML_READER_TYPE_COMMENT:
-        case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-            return true;
-        case XML_READER_TYPE_TEXT:
-        case XML_READER_TYPE_CDATA:
-            return failHere("text has no place in the format (values are XML attributes)");
-        case XML_READER_TYPE_DOCUMENT_TYPE:
-            return failHere("a document type declaration is not allowed");
-        case XML_READER_TYPE_ENTITY_REFERENCE:
-            return failHere("entity references are not allowed");
-        default:
-            return failHere("unexpected XML content");
+    void finish(XmlReaderNode& target) {
+        target.SetId(m_root.name);
+        setValue(target, m_root.value);
+        for (const auto& [name, value] : m_root.attributes)
+            addAttribute(target, name, value);
+        target.SetVersion(m_root.version);
+        std::u16string name;
+        for (auto& child : m_root.children) {
+            child->GetId(name);
+            target.AddElement(name, child.release());
         }
+        m_root.children.clear();
+        target.m_holdsTree = true;
     }
 
     bool startTag() {
-        m_line = xmlGetLineNo(xmlTextReaderCurrentNode(m_reader));
-        const std::string name(view(xmlTextReaderConstName(m_reader)));
-        const bool empty = xmlTextReaderIsEmptyElement(m_reader) == 1;
-        if (m_inAttr)
+        const std::string_view name = m_scanner.name();
+        if (m_frames.empty())
+            return documentElement(name);
+        if (name == kTreeElement)
+            return failHere(element(kTreeElement) + " must be the document element");
+        const Frame& parent = m_frames.back();
+        if (parent.kind == Kind::Attr)
             return failHere(element(kAttrElement) + " holds no elements");
-        Fields fields;
-        if (!readFields(fields))
-            return false;
-
-        if (name == kTreeElement) {
-            if (m_inTree || m_treeDone)
-                return failHere(element(kTreeElement) + " must be the document element");
-            if (!onlyKnown(fields, kTreeElement, {kFormatAttribute}))
-                return false;
-            const std::string* format = find(fields, kFormatAttribute);
-            if (format == nullptr)
-                return failHere(element(kTreeElement) + " has no \"" + kFormatAttribute + "\"");
-            if (*format != kFormatVersion)
-                return failHere("unsupported format " + quote(*format) + " (this reader reads format " +
-                                kFormatVersion + ")");
-            if (empty)
-                return failHere(element(kTreeElement) + " holds no " + element(kNodeElement));
-            m_inTree = true;
-            return true;
+        if (m_format == 1) {
+            if (name == kNodeElement)
+                return node1();
+            if (name == kAttrElement)
+                return parent.kind == Kind::Tree
+                           ? failHere(element(kAttrElement) + " outside a " + element(kNodeElement))
+                           : attribute1();
+            return failHere("unknown element " + element(name));
         }
-        if (!m_inTree)
-            return failHere("the document element must be " + element(kTreeElement) + ", not " +
-                            element(name.c_str()));
-        if (name == kNodeElement)
-            return openNode(fields, empty);
-        if (name == kAttrElement)
-            return attribute(fields, empty);
-        return failHere("unknown element " + element(name.c_str()));
+        return name == kAttrElement ? attribute2() : node2(name);
     }
 
     bool endTag() {
-        if (m_inAttr) {
-            m_inAttr = false;
-            return true;
-        }
-        if (!m_open.empty())
-            return closeNode();
-        // The end of <zebtq-tree>: libxml2 matches the tags, so nothing else can end here.
-        m_inTree = false;
-        m_treeDone = true;
-        if (!m_rootDone)
+        const Frame frame = std::move(m_frames.back());
+        m_frames.pop_back();
+        if (frame.kind == Kind::Tree && !m_rootDone)
             return failHere(element(kTreeElement) + " holds no " + element(kNodeElement));
+        if (frame.kind == Kind::Root)
+            m_rootDone = true;
         return true;
     }
 
-    bool openNode(const Fields& fields, bool empty) {
-        if (m_open.empty() && m_rootDone)
-            return failHere(element(kTreeElement) + " holds more than one root " + element(kNodeElement));
-        if (m_open.size() >= static_cast<std::size_t>(kMaxDepth))
-            return failHere("the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        if (!onlyKnown(fields, kNodeElement,
-                       {kNameField, kTypeField, kValueField, kVersionField, withSuffix(kNameField),
-                        withSuffix(kValueField), withSuffix(kVersionField)}))
-            return false;
-        Pending node;
-        if (!text(fields, kNodeElement, kNameField, true, node.name) ||
-            !value(fields, kNodeElement, false, node.value))
-            return false;
-        // A node without a version has its parent's; the root without one keeps the target's.
-        node.version = m_open.empty() ? m_rootVersion : m_open.back().version;
-        if (!text(fields, kNodeElement, kVersionField, false, node.version))
-            return false;
-        m_open.push_back(std::move(node));
-        return empty ? closeNode() : true;
-    }
-
-    bool closeNode() {
-        Pending node = std::move(m_open.back());
-        m_open.pop_back();
-        if (m_open.empty()) {
-            m_root = std::move(node);
-            m_rootDone = true;
+    bool documentElement(std::string_view name) {
+        if (name != kTreeElement)
+            return failHere("the document element must be " + element(kTreeElement) + ", not " +
+                            element(name));
+        const XmlField* format = find(m_scanner.fields(), kFormatAttribute);
+        if (format == nullptr)
+            return failHere(element(kTreeElement) + " has no \"" + kFormatAttribute + "\"");
+        if (format->raw == kFormat1) {
+            m_format = 1;
+            if (!onlyKnown(kTreeElement, {kFormatAttribute}))
+                return false;
+            m_frames.push_back({Kind::Tree, nullptr, {}});
             return true;
         }
-        auto built = std::make_unique<XmlReaderNode>();
-        build(node, *built);
-        m_open.back().children.push_back(std::move(built));
-        return true;
+        if (format->raw != kFormat2)
+            return failHere("unsupported format " + quote(format->raw) + " (this reader reads formats " +
+                            kFormat1 + " and " + kFormat2 + ")");
+        m_format = 2;
+        // In format 2 the document element is the root node.
+        if (!formatFields(kTreeElement, kFormatField | kNameF | kNameHexF | kNodeFields))
+            return false;
+        std::size_t bytes = 0;
+        m_root.name.clear();
+        if (!text(kTreeElement, kName2, kNameHex2, false, m_root.name, bytes) ||
+            !value2(kTreeElement, false, m_root.value, bytes))
+            return false;
+        return openRoot(kVersion2, kVersionHex2, bytes) && inlineAttributes(kTreeElement);
     }
 
-    bool attribute(const Fields& fields, bool empty) {
-        if (m_open.empty())
-            return failHere(element(kAttrElement) + " outside a " + element(kNodeElement));
-        if (!onlyKnown(
-                fields, kAttrElement,
-                {kNameField, kTypeField, kValueField, withSuffix(kNameField), withSuffix(kValueField)}))
+    // ---- Format 1
+
+    bool node1() {
+        const Kind kind = m_frames.back().kind;
+        if (kind == Kind::Tree && m_rootDone)
+            return failHere(element(kTreeElement) + " holds more than one root " + element(kNodeElement));
+        if (!onlyKnown(kNodeElement, {kNameField, kTypeField, kValueField, kVersionField, kNameHexField,
+                                      kValueHexField, kVersionHexField}))
             return false;
-        std::pair<std::u16string, Value> entry;
-        if (!text(fields, kAttrElement, kNameField, true, entry.first) ||
-            !value(fields, kAttrElement, true, entry.second))
+        std::size_t bytes = 0;
+        std::u16string& name = kind == Kind::Tree ? m_root.name : m_name;
+        Value& value = kind == Kind::Tree ? m_root.value : m_value;
+        if (!text(kNodeElement, kNameField, kNameHexField, true, name, bytes) ||
+            !value1(kNodeElement, false, value, bytes))
             return false;
-        m_open.back().attributes.push_back(std::move(entry));
-        m_inAttr = !empty;
-        return true;
+        if (kind == Kind::Tree)
+            return openRoot(kVersionField, kVersionHexField, bytes);
+        return openNode(kVersionField, kVersionHexField, bytes);
     }
 
-    // The value of a node or attribute: "type" and "value" (or "value-utf16" for a string). A
-    // node without "type" has no value; an attribute must have one.
-    bool value(const Fields& fields, const char* owner, bool typeRequired, Value& out) {
-        const std::string* tag = find(fields, kTypeField);
-        const std::string* plain = find(fields, kValueField);
-        const std::string* hex = find(fields, withSuffix(kValueField));
+    bool attribute1() {
+        if (!onlyKnown(kAttrElement, {kNameField, kTypeField, kValueField, kNameHexField, kValueHexField}))
+            return false;
+        std::size_t bytes = 0;
+        if (!text(kAttrElement, kNameField, kNameHexField, true, m_name, bytes) ||
+            !value1(kAttrElement, true, m_value, bytes))
+            return false;
+        return addAttribute(bytes);
+    }
+
+    // "type" and "value" (or "value-utf16" for a string). A node without "type" has no value; an
+    // attribute must have one.
+    bool value1(const char* owner, bool typeRequired, Value& out, std::size_t& bytes) {
+        const XmlField* tag = find(m_scanner.fields(), kTypeField);
+        const XmlField* plain = find(m_scanner.fields(), kValueField);
+        const XmlField* hex = find(m_scanner.fields(), kValueHexField);
         if (tag == nullptr) {
             if (typeRequired)
                 return failHere(element(owner) + " has no \"" + kTypeField + "\"");
@@ -324,51 +254,211 @@ private:
             out.type = ZEBTQSerializationVariable::None;
             return true;
         }
-        if (!typeFromTag(*tag, out.type))
-            return failHere(element(owner) + " has the unknown type " + quote(*tag));
+        std::string_view tagText;
+        if (!narrow(*tag, tagText))
+            return false;
+        if (!typeFromTag(tagText, out.type))
+            return failHere(element(owner) + " has the unknown type " + quote(tagText));
         if (out.type == ZEBTQSerializationVariable::String)
-            return text(fields, owner, kValueField, true, out.s);
+            return text(owner, kValueField, kValueHexField, true, out.s, bytes);
         if (hex != nullptr)
-            return failHere(element(owner) + " of type " + quote(*tag) + " has \"" + withSuffix(kValueField) +
+            return failHere(element(owner) + " of type " + quote(tagText) + " has \"" + kValueHexField +
                             "\", which only strings may have");
         if (plain == nullptr)
-            return failHere(element(owner) + " of type " + quote(*tag) + " has no \"" + kValueField + "\"");
-        bool parsed = false;
-        switch (out.type) {
-        case ZEBTQSerializationVariable::Bool:
-            parsed = parseBool(*plain, out.b);
-            break;
-        case ZEBTQSerializationVariable::Int:
-            parsed = parseInt(*plain, out.i);
-            break;
-        case ZEBTQSerializationVariable::Double:
-            parsed = parseDouble(*plain, out.d);
-            break;
-        default:
-            break;
+            return failHere(element(owner) + " of type " + quote(tagText) + " has no \"" + kValueField +
+                            "\"");
+        return number(owner, *plain, tagText, out, bytes);
+    }
+
+    // ---- Format 2
+
+    // A node: `name` is the tree name, or "node" with the name in "n".
+    bool node2(std::string_view name) {
+        std::size_t bytes = 0;
+        if (name == kNodeElement) {
+            if (!formatFields(kNodeElement, kNameF | kNameHexF | kNodeFields) ||
+                !text(kNodeElement, kName2, kNameHex2, true, m_name, bytes))
+                return false;
+        } else {
+            if (!formatFields(name, kNodeFields))
+                return false;
+            std::string error;
+            if (!decodeText(name, m_name, bytes, error))
+                return failHere(error);
         }
-        if (!parsed)
-            return failHere(element(owner) + " value " + quote(*plain) + " is not a valid " + *tag);
+        return value2(name, false, m_value, bytes) && openNode(kVersion2, kVersionHex2, bytes) &&
+               inlineAttributes(name);
+    }
+
+    // The format's own fields of a format 2 start tag, one bit each; every other XML attribute of a
+    // node is one of the node's attributes.
+    enum Field : unsigned {
+        kNotAField = 0,
+        kFormatField = 1u << 0,
+        kNameF = 1u << 1,
+        kNameHexF = 1u << 2,
+        kVersionF = 1u << 3,
+        kVersionHexF = 1u << 4,
+        kBoolF = 1u << 5,
+        kIntF = 1u << 6,
+        kDoubleF = 1u << 7,
+        kStringF = 1u << 8,
+        kStringHexF = 1u << 9,
+    };
+    static constexpr unsigned kValueFields = kBoolF | kIntF | kDoubleF | kStringF | kStringHexF;
+    static constexpr unsigned kNodeFields = kVersionF | kVersionHexF | kValueFields;
+
+    static unsigned fieldOf(std::string_view name) {
+        switch (name.size()) {
+        case 1:
+            switch (name[0]) {
+            case 'n':
+                return kNameF;
+            case 'v':
+                return kVersionF;
+            case 'b':
+                return kBoolF;
+            case 'i':
+                return kIntF;
+            case 'd':
+                return kDoubleF;
+            case 's':
+                return kStringF;
+            case 'x':
+                return kStringHexF;
+            }
+            return kNotAField;
+        case 2:
+            return name == "nx" ? kNameHexF : name == "vx" ? kVersionHexF : kNotAField;
+        case 6:
+            return name == kFormatAttribute ? kFormatField : kNotAField;
+        }
+        return kNotAField;
+    }
+
+    // Sorts the fields of the start tag just read: each field of the format must be one of `known`,
+    // and the node's attributes may stand beside them only where `attributes` says so.
+    bool formatFields(std::string_view owner, unsigned known, bool attributes = true) {
+        const auto& fields = m_scanner.fields();
+        m_kinds.resize(fields.size());
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            m_kinds[k] = fieldOf(fields[k].name);
+            if (m_kinds[k] == kNotAField ? !attributes : (m_kinds[k] & known) == 0)
+                return failHere(element(owner) + " has the unknown attribute " + quote(fields[k].name));
+        }
         return true;
     }
 
-    // A text field, from `field` (UTF-8) or `field`-utf16 (hexadecimal code units); at most one of
-    // the two. Left untouched when absent and not required.
-    bool text(const Fields& fields, const char* owner, const char* field, bool required,
-              std::u16string& out) {
-        const std::string hexField = withSuffix(field);
-        const std::string* plain = find(fields, field);
-        const std::string* hex = find(fields, hexField);
+    // The attributes written in the node's start tag, for the node just opened: `name="text"` is a
+    // string, `name.b`, `name.i` and `name.d` the other types.
+    bool inlineAttributes(std::string_view owner) {
+        const auto& fields = m_scanner.fields();
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (m_kinds[k] != kNotAField)
+                continue;
+            const XmlField& field = fields[k];
+            std::string_view stem = field.name;
+            m_value.type = ZEBTQSerializationVariable::String;
+            const std::size_t dot = stem.rfind('.');
+            if (dot != std::string_view::npos) {
+                const std::string_view suffix = stem.substr(dot + 1);
+                stem = stem.substr(0, dot);
+                if (suffix == kBool2)
+                    m_value.type = ZEBTQSerializationVariable::Bool;
+                else if (suffix == kInt2)
+                    m_value.type = ZEBTQSerializationVariable::Int;
+                else if (suffix == kDouble2)
+                    m_value.type = ZEBTQSerializationVariable::Double;
+                else
+                    stem = {};
+            }
+            if (stem.empty())
+                return failHere(element(owner) + " has the unknown attribute " + quote(field.name));
+            std::size_t bytes = 0;
+            std::string error;
+            if (!decodeText(stem, m_name, bytes, error))
+                return failHere(error);
+            if (m_value.type == ZEBTQSerializationVariable::String) {
+                std::size_t length = 0;
+                if (!decodeText(field.raw, m_value.s, length, error))
+                    return failHere(element(owner) + " " + quote(field.name) + ": " + error);
+                bytes += length;
+            } else if (!number(owner, field, typeTag(m_value.type), m_value, bytes)) {
+                return false;
+            }
+            if (!withinLimit(bytes))
+                return false;
+            XmlReaderNode* node = m_frames.back().node;
+            if (node != nullptr)
+                addAttribute(*node, m_name, m_value);
+            else
+                m_root.attributes.emplace_back(m_name, m_value);
+        }
+        return true;
+    }
+
+    bool attribute2() {
+        if (!formatFields(kAttrElement, kNameF | kNameHexF | kValueFields, false))
+            return false;
+        std::size_t bytes = 0;
+        if (!text(kAttrElement, kName2, kNameHex2, true, m_name, bytes) ||
+            !value2(kAttrElement, true, m_value, bytes))
+            return false;
+        return addAttribute(bytes);
+    }
+
+    // The value: one XML attribute named by its type, or none (an attribute needs one).
+    bool value2(std::string_view owner, bool required, Value& out, std::size_t& bytes) {
+        const auto& fields = m_scanner.fields();
+        const XmlField* found = nullptr;
+        out.type = ZEBTQSerializationVariable::None;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const unsigned kind = m_kinds[k];
+            if ((kind & kValueFields) == 0)
+                continue;
+            if (found != nullptr)
+                return failHere(element(owner) + " has two values, \"" + std::string(found->name) +
+                                "\" and \"" + std::string(fields[k].name) + "\"");
+            found = &fields[k];
+            out.type = kind == kBoolF     ? ZEBTQSerializationVariable::Bool
+                       : kind == kIntF    ? ZEBTQSerializationVariable::Int
+                       : kind == kDoubleF ? ZEBTQSerializationVariable::Double
+                                          : ZEBTQSerializationVariable::String;
+        }
+        if (found == nullptr)
+            return required ? failHere(element(owner) + " has no value (\"b\", \"i\", \"d\", \"s\" or \"x\")")
+                            : true;
+        if (out.type == ZEBTQSerializationVariable::String)
+            return text(owner, kString2, kStringHex2, true, out.s, bytes);
+        return number(owner, *found, typeTag(out.type), out, bytes);
+    }
+
+    // ---- Both formats
+
+    // A text from `field` (UTF-8) or `hexField` (hexadecimal code units); at most one of the two.
+    // Left untouched when absent and not required.
+    bool text(std::string_view owner, const char* field, const char* hexField, bool required,
+              std::u16string& out, std::size_t& bytes) {
+        const XmlField* plain = find(m_scanner.fields(), field);
+        const XmlField* hex = find(m_scanner.fields(), hexField);
         if (plain != nullptr && hex != nullptr)
             return failHere(element(owner) + " has both \"" + field + "\" and \"" + hexField + "\"");
         if (plain != nullptr) {
-            out = ZEBFromUTF8(*plain);
+            std::size_t length = 0;
+            std::string error;
+            if (!decodeText(plain->raw, out, length, error))
+                return failHere(element(owner) + " \"" + field + "\": " + error);
+            bytes += length;
             return true;
         }
         if (hex != nullptr) {
-            if (!fromHex(*hex, out))
-                return failHere(element(owner) + " \"" + hexField + "\" " + quote(*hex) +
+            std::string_view digits;
+            if (!narrow(*hex, digits))
+                return false;
+            if (!fromHex(digits, out))
+                return failHere(element(owner) + " \"" + hexField + "\" " + quote(digits) +
                                 " is not four hexadecimal digits per code unit");
+            bytes += digits.size();
             return true;
         }
         if (required)
@@ -376,54 +466,106 @@ private:
         return true;
     }
 
-    bool readFields(Fields& fields) {
-        if (xmlTextReaderHasAttributes(m_reader) != 1)
-            return true;
-        int status = xmlTextReaderMoveToFirstAttribute(m_reader);
-        for (; status == 1; status = xmlTextReaderMoveToNextAttribute(m_reader))
-            fields.emplace_back(view(xmlTextReaderConstName(m_reader)),
-                                view(xmlTextReaderConstValue(m_reader)));
-        if (status < 0 || xmlTextReaderMoveToElement(m_reader) < 0)
-            return failHere("the XML reader could not read the attributes");
+    bool number(std::string_view owner, const XmlField& field, std::string_view tag, Value& out,
+                std::size_t& bytes) {
+        std::string_view digits;
+        if (!narrow(field, digits))
+            return false;
+        bool parsed = false;
+        switch (out.type) {
+        case ZEBTQSerializationVariable::Bool:
+            parsed = parseBool(digits, out.b);
+            break;
+        case ZEBTQSerializationVariable::Int:
+            parsed = parseInt(digits, out.i);
+            break;
+        case ZEBTQSerializationVariable::Double:
+            parsed = parseDouble(digits, out.d);
+            break;
+        default:
+            break;
+        }
+        if (!parsed)
+            return failHere(element(owner) + " value " + quote(digits) + " is not a valid " +
+                            std::string(tag));
+        bytes += digits.size();
         return true;
     }
 
-    bool onlyKnown(const Fields& fields, const char* owner, std::initializer_list<std::string_view> known) {
-        for (const auto& [name, value] : fields) {
+    bool narrow(const XmlField& field, std::string_view& out) {
+        std::string error;
+        if (!decodeNarrow(field.raw, m_narrow, out, error))
+            return failHere(error);
+        return true;
+    }
+
+    bool onlyKnown(std::string_view owner, std::initializer_list<std::string_view> known) {
+        for (const XmlField& field : m_scanner.fields()) {
             bool found = false;
             for (std::string_view allowed : known)
-                found = found || name == allowed;
+                found = found || field.name == allowed;
             if (!found)
-                return failHere(element(owner) + " has the unknown attribute " + quote(name));
+                return failHere(element(owner) + " has the unknown attribute " + quote(field.name));
         }
         return true;
     }
 
-    static const std::string* find(const Fields& fields, std::string_view name) {
-        for (const auto& [key, value] : fields) {
-            if (key == name)
-                return &value;
-        }
-        return nullptr;
+    bool withinLimit(std::size_t bytes) {
+        if (bytes <= kMaxTextBytes)
+            return true;
+        return failHere("a node or attribute holds " + std::to_string(bytes) +
+                        " bytes of text, more than the " + std::to_string(kMaxTextBytes) +
+                        " a file may hold in one element");
     }
 
-    static std::string withSuffix(const char* field) {
-        return std::string(field) + kUtf16Suffix;
+    // The root's version, then its frame. A root without a version keeps the target's.
+    bool openRoot(const char* versionField, const char* hexField, std::size_t bytes) {
+        m_root.version = m_rootVersion;
+        if (!text(kTreeElement, versionField, hexField, false, m_root.version, bytes) || !withinLimit(bytes))
+            return false;
+        m_frames.push_back({Kind::Root, nullptr, m_root.version});
+        return true;
     }
 
-    static void build(Pending& from, XmlReaderNode& to) {
-        to.SetId(from.name);
-        setValue(to, from.value);
-        for (const auto& [name, value] : from.attributes)
-            addAttribute(to, name, value);
-        to.SetVersion(from.version);
-        for (auto& child : from.children) {
-            std::u16string name;
-            child->GetId(name);
-            to.AddElement(name, child.release());
-        }
-        from.children.clear();
-        to.m_holdsTree = true;
+    // A node below the root, named m_name with the value m_value: made and handed to its parent.
+    bool openNode(const char* versionField, const char* hexField, std::size_t bytes) {
+        const Frame& parent = m_frames.back();
+        // The root is level 1 (and in format 1 the tree element adds one more frame).
+        const std::size_t levels = m_frames.size() - (m_format == 1 ? 1 : 0) + 1;
+        if (levels > static_cast<std::size_t>(kMaxDepth))
+            return failHere("the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        // A node without a version has its parent's.
+        m_version = parent.version;
+        if (!text(m_scanner.name(), versionField, hexField, false, m_version, bytes) || !withinLimit(bytes))
+            return false;
+
+        auto made = std::make_unique<XmlReaderNode>();
+        XmlReaderNode* node = made.get();
+        node->m_holdsTree = true;
+        node->SetId(m_name);
+        setValue(*node, m_value);
+        if (parent.node != nullptr)
+            parent.node->AddElement(m_name, made.release());
+        else
+            m_root.children.push_back(std::move(made));
+        // Only a version that the node would not have by itself is set.
+        if (m_version != m_freshVersion || m_version != parent.version)
+            node->SetVersion(m_version);
+        m_frames.push_back({Kind::Node, node, m_version});
+        return true;
+    }
+
+    // An attribute named m_name with the value m_value, for the innermost node.
+    bool addAttribute(std::size_t bytes) {
+        if (!withinLimit(bytes))
+            return false;
+        Frame& owner = m_frames.back();
+        if (owner.node != nullptr)
+            addAttribute(*owner.node, m_name, m_value);
+        else
+            m_root.attributes.emplace_back(m_name, m_value);
+        m_frames.push_back({Kind::Attr, nullptr, {}});
+        return true;
     }
 
     static void setValue(XmlReaderNode& to, const Value& value) {
@@ -454,13 +596,7 @@ private:
         }
     }
 
-    std::string at(long line) const {
-        return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
-    }
-
-    bool failHere(const std::string& message) {
-        return fail(at(m_line) + message);
-    }
+    bool failHere(const std::string& message) { return fail(m_scanner.at(message)); }
 
     bool fail(const std::string& message) {
         if (m_error.empty())
@@ -468,21 +604,32 @@ private:
         return false;
     }
 
-    xmlTextReaderPtr m_reader;
+    XmlScanner m_scanner;
+    int m_format = 0;
     std::u16string m_rootVersion;
-    std::vector<Pending> m_open; // the nodes whose end tag is still to come, root first
-    Pending m_root;
-    long m_line = 0; // of the start tag being read
-    bool m_inTree = false;
-    bool m_treeDone = false;
+    std::u16string m_freshVersion;
+    std::vector<Frame> m_frames; // the open elements, the document element first
+    Root m_root;
     bool m_rootDone = false;
-    bool m_inAttr = false;
-    std::string m_parseError; // the first error libxml2 reported
+    // Scratch texts, reused from tag to tag.
+    std::u16string m_name;
+    std::u16string m_version;
+    Value m_value;
+    std::string m_narrow;
+    std::vector<unsigned> m_kinds; // the Field of each XML attribute of a format 2 start tag
     std::string m_error;
 };
 
+const std::string& XmlReaderNode::lastError() const {
+    static const std::string kNone;
+    return m_error ? *m_error : kNone;
+}
+
 HRESULT XmlReaderNode::fail(std::string message) {
-    m_error = std::move(message);
+    if (m_error)
+        *m_error = std::move(message);
+    else
+        m_error = std::make_unique<std::string>(std::move(message));
     return E_FAIL;
 }
 
@@ -494,10 +641,8 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
     if (!filePath(source, path, error))
         return fail(std::move(error));
 
-    // The file is opened here and read for libxml2 through the guard: libxml2's own file name
-    // functions take URIs (they would fetch http:// and ftp:// names and unpack compressed files).
-    // O_NONBLOCK keeps the open from waiting on a FIFO, which the check below then refuses; it
-    // has no effect on reading a regular file.
+    // O_NONBLOCK keeps the open from waiting on a FIFO, which the check below then refuses; it has no
+    // effect on reading a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail("cannot open \"" + path + "\": " + std::strerror(errno));
@@ -506,35 +651,34 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
         ::close(fd);
         return fail("\"" + path + "\" is not a regular file");
     }
-    if (status.st_size == 0) {
+    std::string document;
+    try {
+        document.resize(static_cast<std::size_t>(status.st_size));
+    } catch (const std::bad_alloc&) {
         ::close(fd);
-        return fail(path + ": the document is empty");
+        return fail(path + ": out of memory");
     }
-    xmlInitParser();
-    FileInput input{fd, {}, {}};
-    const HRESULT result =
-        Builder::load(*this, xmlReaderForIO(&readFile, nullptr, &input, nullptr, kEncoding, kParseOptions),
-                      path + ": ", &input.error);
+    std::size_t got = 0;
+    while (got < document.size()) {
+        const ssize_t count = ::read(fd, document.data() + got, document.size() - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const std::string reason = std::strerror(errno);
+            ::close(fd);
+            return fail("cannot read \"" + path + "\": " + reason);
+        }
+        if (count == 0)
+            break; // the file became shorter: read what it holds
+        got += static_cast<std::size_t>(count);
+    }
     ::close(fd);
-    return result;
+    document.resize(got);
+    return Builder::load(*this, document, path + ": ");
 }
 
-HRESULT XmlReaderNode::LoadFromMemory(const std::string& document) {
-    if (m_holdsTree)
-        return fail("the node already holds a tree");
-    // (libxml2 would call an empty document "extra content at the end".)
-    if (document.empty())
-        return fail("the document is empty");
-    if (document.size() > static_cast<std::size_t>(INT_MAX))
-        return fail("the document is larger than the XML reader takes");
-    XmlInputGuard guard;
-    if (!guard.scan(document.data(), document.size()))
-        return fail(guard.error());
-    xmlInitParser();
-    return Builder::load(*this,
-                         xmlReaderForMemory(document.data(), static_cast<int>(document.size()), nullptr,
-                                            kEncoding, kParseOptions),
-                         "");
+HRESULT XmlReaderNode::LoadFromMemory(std::string_view document) {
+    return Builder::load(*this, document, "");
 }
 
 } // namespace zebtq_xml

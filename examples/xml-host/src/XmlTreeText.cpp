@@ -79,15 +79,32 @@ bool isXmlText(const std::u16string& text) {
     return true;
 }
 
-std::string toHex(const std::u16string& text) {
+char* toHex(const std::u16string& text, char* out) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(4 * text.size());
     for (const char16_t unit : text) {
         for (int shift = 12; shift >= 0; shift -= 4)
-            hex += kDigits[(unit >> shift) & 0xF];
+            *out++ = kDigits[(unit >> shift) & 0xF];
     }
-    return hex;
+    return out;
+}
+
+bool isElementName(const std::u16string& name) {
+    const auto letter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    const std::size_t size = name.size();
+    if (size == 0 || !letter(name[0]))
+        return false;
+    for (std::size_t k = 1; k < size; ++k) {
+        const char16_t c = name[k];
+        if (!letter(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.')
+            return false;
+    }
+    if (size >= 3 && (name[0] | 0x20) == u'x' && (name[1] | 0x20) == u'm' && (name[2] | 0x20) == u'l')
+        return false;
+    // The format's own element names.
+    const std::u16string_view view(name);
+    return !((size == 4 && (view == u"node" || view == u"attr")) || (size == 10 && view == u"zebtq-tree"));
 }
 
 bool fromHex(std::string_view hex, std::u16string& text) {
@@ -121,17 +138,13 @@ bool filePath(const std::u16string& name, std::string& path, std::string& error)
     return error.empty();
 }
 
-std::string formatInt(int value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+char* formatInt(char* out, int value) {
+    return std::to_chars(out, out + kNumberChars, value).ptr;
 }
 
-std::string formatDouble(double value) {
-    // 17 significant digits in the general notation: the "%.17g" form, whatever the C locale.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
-    return std::string(buffer, result.ptr);
+char* formatDouble(char* out, double value) {
+    // Without a format or precision, to_chars gives the shortest text that reads back exactly.
+    return std::to_chars(out, out + kNumberChars, value).ptr;
 }
 
 const char* formatBool(bool value) {

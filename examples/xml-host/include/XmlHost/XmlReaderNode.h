@@ -3,7 +3,9 @@
 
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace zebtq_xml {
 
@@ -16,9 +18,9 @@ namespace zebtq_xml {
 // nothing but the document itself: no network, no external entities, no document type
 // declaration. A node holds one tree: a second load into a node that holds one fails.
 //
-// Neither load keeps state between calls or touches any process-wide setting beyond libxml2's own
-// one-time initialisation, and their work is linear in the size of the input with the nesting
-// bounded by kMaxDepth, so LoadFromMemory suits fuzzing.
+// Both formats of README.md load (a file written today is format 2). Neither load keeps state
+// between calls or touches any process-wide setting, and their work is linear in the size of the
+// input with the nesting bounded by kMaxDepth, so LoadFromMemory suits fuzzing.
 class XmlReaderNode : public ZEBTQDeserializer {
 public:
     XmlReaderNode() = default;
@@ -26,19 +28,20 @@ public:
     // Reads the regular file at `source` (a path, UTF-16 here, UTF-8 for the file system).
     HRESULT Load(const std::u16string& source) override;
     // Reads a document held in memory.
-    HRESULT LoadFromMemory(const std::string& document);
+    HRESULT LoadFromMemory(std::string_view document);
 
     // Why the last load failed, with the line of the document where it could tell; empty after a
     // load that succeeded.
-    const std::string& lastError() const { return m_error; }
+    const std::string& lastError() const;
 
 private:
-    // Reads the document through libxml2's reader and builds the nodes; defined with the reader.
+    // Reads the document's tags and builds the nodes; defined with the reader.
     class Builder;
 
     HRESULT fail(std::string message);
 
-    std::string m_error;
+    // Only a node that a load failed on holds a message, so the nodes of a tree carry a pointer.
+    std::unique_ptr<std::string> m_error;
     bool m_holdsTree = false;
 };
 

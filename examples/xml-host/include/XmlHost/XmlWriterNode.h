@@ -3,6 +3,7 @@
 
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
+#include <memory>
 #include <string>
 
 namespace zebtq_xml {
@@ -12,9 +13,9 @@ namespace zebtq_xml {
 // calls Close, which writes the whole tree below this node as one XML document (see README.md in
 // this folder for the format). Every node of the tree is an XmlWriterNode made by CreateChild.
 //
-// Close never leaves a broken file behind: the document goes to "<target>.partial" first, which
-// replaces the target only once it is complete; on any failure the partial file is removed and an
-// earlier file at the target stays as it was.
+// The document is format 2 of README.md. Close never leaves a broken file behind: the document goes to
+// "<target>.partial" first, which replaces the target only once it is complete; on any failure the partial
+// file is removed and an earlier file at the target stays as it was.
 class XmlWriterNode : public ZEBTQSerializer {
 public:
     XmlWriterNode() = default;
@@ -32,16 +33,22 @@ public:
     HRESULT WriteToMemory(std::string& document);
 
     // Why the last Open, Close or WriteToMemory failed; empty after one that succeeded.
-    const std::string& lastError() const { return m_error; }
+    const std::string& lastError() const;
 
 private:
-    // Walks the tree and feeds libxml2's writer; defined with the writer.
+    // Walks the tree and writes the document into a buffer; defined with the writer.
     class Emitter;
 
-    HRESULT fail(std::string message);
+    // What only a node that the host opens or writes needs: every node of a tree carries a pointer.
+    struct Session {
+        std::string target; // UTF-8; empty when not open
+        std::string error;
+    };
 
-    std::string m_target; // UTF-8; empty when not open
-    std::string m_error;
+    HRESULT fail(std::string message);
+    Session& session();
+
+    std::unique_ptr<Session> m_session;
 };
 
 } // namespace zebtq_xml

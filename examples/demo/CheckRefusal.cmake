@@ -1,0 +1,10 @@
+# Runs the demo with FILE, a file, as its folder: it must fail and leave the file as it was.
+file(READ ${FILE} before)
+execute_process(COMMAND ${DEMO} ${FILE} RESULT_VARIABLE result ERROR_VARIABLE err)
+file(READ ${FILE} after)
+if(result EQUAL 0 OR NOT err MATCHES "is not a folder")
+  message(FATAL_ERROR "the demo took a file for its folder (${result}): ${err}")
+endif()
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "the demo wrote over ${FILE}")
+endif()
