@@ -111,7 +111,7 @@ public:
         } catch (const std::bad_alloc&) {
             return target.fail(where + "out of memory");
         }
-        target.m_error.clear();
+        target.m_error.reset();
         return S_OK;
     }
 
@@ -482,8 +482,13 @@ private:
 };
 
 HRESULT XmlReaderNode::fail(std::string message) {
-    m_error = std::move(message);
+    m_error = std::make_unique<std::string>(std::move(message));
     return E_FAIL;
+}
+
+const std::string& XmlReaderNode::lastError() const {
+    static const std::string none;
+    return m_error ? *m_error : none;
 }
 
 HRESULT XmlReaderNode::Load(const std::u16string& source) {

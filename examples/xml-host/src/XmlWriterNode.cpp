@@ -194,27 +194,38 @@ private:
     std::string m_error;
 };
 
+XmlWriterNode::RootState& XmlWriterNode::state() {
+    if (!m_state)
+        m_state = std::make_unique<RootState>();
+    return *m_state;
+}
+
+const std::string& XmlWriterNode::lastError() const {
+    static const std::string none;
+    return m_state ? m_state->error : none;
+}
+
 HRESULT XmlWriterNode::fail(std::string message) {
-    m_error = std::move(message);
+    state().error = std::move(message);
     return E_FAIL;
 }
 
 HRESULT XmlWriterNode::Open(const std::u16string& target) {
-    m_target.clear();
+    state().target.clear();
     std::string path;
     std::string error;
     if (!filePath(target, path, error))
         return fail(std::move(error));
-    m_target = std::move(path);
-    m_error.clear();
+    state().target = std::move(path);
+    state().error.clear();
     return S_OK;
 }
 
 HRESULT XmlWriterNode::Close() {
-    if (m_target.empty())
+    if (state().target.empty())
         return fail("Close without a successful Open");
-    const std::string target = std::move(m_target);
-    m_target.clear();
+    const std::string target = std::move(state().target);
+    state().target.clear();
     const std::string partial = target + ".partial";
 
     // The file is opened here, not by libxml2: its file name functions take URIs (they unescape
@@ -250,7 +261,7 @@ HRESULT XmlWriterNode::Close() {
         std::remove(partial.c_str());
         return fail(std::move(error));
     }
-    m_error.clear();
+    m_state->error.clear();
     return S_OK;
 }
 
@@ -274,7 +285,8 @@ HRESULT XmlWriterNode::WriteToMemory(std::string& document) {
     document.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
                     static_cast<std::size_t>(xmlBufferLength(buffer)));
     xmlBufferFree(buffer);
-    m_error.clear();
+    if (m_state)
+        m_state->error.clear();
     return S_OK;
 }
 

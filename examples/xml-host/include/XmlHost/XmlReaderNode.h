@@ -3,6 +3,7 @@
 
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 
+#include <memory>
 #include <string>
 
 namespace zebtq_xml {
@@ -30,7 +31,7 @@ public:
 
     // Why the last load failed, with the line of the document where it could tell; empty after a
     // load that succeeded.
-    const std::string& lastError() const { return m_error; }
+    const std::string& lastError() const;
 
 private:
     // Reads the document through libxml2's reader and builds the nodes; defined with the reader.
@@ -38,7 +39,8 @@ private:
 
     HRESULT fail(std::string message);
 
-    std::string m_error;
+    // Made by the first failure, so that the nodes below a root carry one pointer.
+    std::unique_ptr<std::string> m_error;
     bool m_holdsTree = false;
 };
 

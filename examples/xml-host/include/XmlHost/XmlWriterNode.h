@@ -3,6 +3,7 @@
 
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
+#include <memory>
 #include <string>
 
 namespace zebtq_xml {
@@ -32,7 +33,7 @@ public:
     HRESULT WriteToMemory(std::string& document);
 
     // Why the last Open, Close or WriteToMemory failed; empty after one that succeeded.
-    const std::string& lastError() const { return m_error; }
+    const std::string& lastError() const;
 
 private:
     // Walks the tree and feeds libxml2's writer; defined with the writer.
@@ -40,8 +41,15 @@ private:
 
     HRESULT fail(std::string message);
 
-    std::string m_target; // UTF-8; empty when not open
-    std::string m_error;
+    // What only a node that is opened or fails needs, made then, so that every other node of a
+    // tree carries one pointer.
+    struct RootState {
+        std::string target; // UTF-8; empty when not open
+        std::string error;
+    };
+    RootState& state();
+
+    std::unique_ptr<RootState> m_state;
 };
 
 } // namespace zebtq_xml
