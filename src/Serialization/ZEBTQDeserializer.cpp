@@ -64,10 +64,11 @@ struct Cursor {
 };
 constexpr std::uint32_t NoReading = 0xFFFFFFFFu; // a dropped cursor
 
-// The children array: the header, `capacity` child pointers, then `capacity` numbers of the names
-// under which they were added. The header's `extra` is the array of cursors (0: none).
-constexpr std::uint8_t Sorted = 1;    // the children are in name order
-constexpr std::uint8_t HasRanges = 2; // GetElements (name, ...) handed out ranges of them
+// The children array: the header, as many child pointers as the block holds, then as many numbers
+// of the names under which they were added.
+constexpr std::uint8_t Sorted = 1;     // the children are in name order
+constexpr std::uint8_t HasRanges = 2;  // GetElements (name, ...) handed out ranges of them
+constexpr std::uint8_t HasCursors = 4; // a name with more than one child has a cursor
 constexpr std::size_t ChildBytes = sizeof(ZEBTQDeserializer*) + sizeof(std::uint32_t);
 
 ZEBTQDeserializer** childPointers(ZEBTQTreeArrayHeader* header) {
@@ -75,7 +76,7 @@ ZEBTQDeserializer** childPointers(ZEBTQTreeArrayHeader* header) {
 }
 
 std::uint32_t* childNames(ZEBTQTreeArrayHeader* header) {
-    return reinterpret_cast<std::uint32_t*>(childPointers(header) + header->capacity);
+    return reinterpret_cast<std::uint32_t*>(childPointers(header) + header->capacity(ChildBytes));
 }
 
 // Past this many, the children of a node are searched by halving and its attributes through the
@@ -137,6 +138,8 @@ public:
                        std::vector<std::pair<std::uint32_t, std::unique_ptr<ChildList>>>>
         ranges;
     std::unordered_map<AttributeKey, std::uint32_t, AttributeKeyHash> attributeIndex;
+    // The cursors of the nodes that have some, an array of Cursor each.
+    std::unordered_map<const ZEBTQDeserializer*, ZEBTQTreeRef> cursors;
 
 private:
     std::uint32_t translateName(ZEBTQReaderTree& from, std::uint32_t id, std::vector<std::uint32_t>& names);
@@ -219,18 +222,19 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
             std::uint32_t* childNamesNew = childNames(header);
             for (std::uint32_t i = 0; i < old->count; ++i)
                 childNamesNew[i] = translateName(from, childNamesOld[i], names);
-            if (old->extra != 0) {
-                auto* oldCursors = ZEBTQTreeArray(from.arena, old->extra);
+            if (old->flags & HasCursors) {
+                auto found = from.cursors.find(node);
+                auto* oldCursors = ZEBTQTreeArray(from.arena, found->second);
                 const ZEBTQTreeRef cursorsCopy = ZEBTQTreeNewArray(arena, oldCursors->count, sizeof(Cursor));
-                oldCursors = ZEBTQTreeArray(from.arena, old->extra);
-                auto* cursors = ZEBTQTreeArray(arena, cursorsCopy);
-                cursors->count = oldCursors->count;
+                auto* copied = ZEBTQTreeArray(arena, cursorsCopy);
+                copied->count = oldCursors->count;
                 for (std::uint32_t i = 0; i < oldCursors->count; ++i) {
                     Cursor cursor = ZEBTQTreeRecords<Cursor>(oldCursors)[i];
                     cursor.reading = translateReading(cursor.reading);
-                    ZEBTQTreeRecords<Cursor>(cursors)[i] = cursor;
+                    ZEBTQTreeRecords<Cursor>(copied)[i] = cursor;
                 }
-                header->extra = cursorsCopy;
+                cursors[node] = cursorsCopy;
+                from.cursors.erase(found);
             }
             if (old->flags & HasRanges) {
                 auto found = from.ranges.find(node);
@@ -543,18 +547,21 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
     ZEBTQDeserializer* result = children[begin];
     if (end - begin > 1) {
         Cursor* cursor = nullptr;
-        if (header->extra != 0) {
-            auto* cursors = ZEBTQTreeArray(tree.arena, header->extra);
-            Cursor* known = ZEBTQTreeRecords<Cursor>(cursors);
-            for (std::uint32_t i = 0; i < cursors->count && !cursor; ++i)
-                if (known[i].begin == begin)
-                    cursor = &known[i];
+        ZEBTQTreeRef* cursors = nullptr;
+        if (header->flags & HasCursors) {
+            cursors = &tree.cursors[this];
+            auto* known = ZEBTQTreeArray(tree.arena, *cursors);
+            Cursor* all = ZEBTQTreeRecords<Cursor>(known);
+            for (std::uint32_t i = 0; i < known->count && !cursor; ++i)
+                if (all[i].begin == begin)
+                    cursor = &all[i];
+        } else {
+            cursors = &tree.cursors[this];
+            *cursors = 0;
+            header->flags |= HasCursors;
         }
         if (!cursor) {
-            ZEBTQTreeRef cursors = header->extra;
-            cursor = static_cast<Cursor*>(ZEBTQTreeAppend(tree.arena, cursors, sizeof(Cursor)));
-            header = ZEBTQTreeArray(tree.arena, m_children);
-            header->extra = cursors;
+            cursor = static_cast<Cursor*>(ZEBTQTreeAppend(tree.arena, *cursors, sizeof(Cursor)));
             *cursor = Cursor{begin, end, 0, NoReading};
         }
         if (cursor->reading != m_reading) {
@@ -763,19 +770,17 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
     const bool first = children == 0;
     // The parallel arrays of the children move together, so the array grows here by hand.
     if (first) {
-        children = ZEBTQTreeNewArray(tree->arena, 4, ChildBytes);
+        children = ZEBTQTreeNewArray(tree->arena, 1, ChildBytes);
         ZEBTQTreeArray(tree->arena, children)->flags = Sorted;
     }
     auto* header = ZEBTQTreeArray(tree->arena, children);
-    if (header->count == header->capacity) {
-        const ZEBTQTreeRef larger =
-            ZEBTQTreeNewArray(tree->arena, std::size_t{header->capacity} * 2, ChildBytes);
+    if (header->count == header->capacity(ChildBytes)) {
+        const ZEBTQTreeRef larger = ZEBTQTreeNewArray(tree->arena, std::size_t{header->count} + 1, ChildBytes);
         header = ZEBTQTreeArray(tree->arena, children);
         auto* moved = ZEBTQTreeArray(tree->arena, larger);
         std::copy(childPointers(header), childPointers(header) + header->count, childPointers(moved));
         std::copy(childNames(header), childNames(header) + header->count, childNames(moved));
         moved->count = header->count;
-        moved->extra = header->extra;
         moved->flags = header->flags;
         tree->arena.releaseBlock(children, header->sizeClass);
         children = larger;
@@ -797,10 +802,11 @@ void ZEBTQDeserializer::StopReading() const {
     if (m_children == 0)
         return;
     auto* header = ZEBTQTreeArray(m_store->arena, m_children);
-    if (header->extra != 0) {
-        auto* cursors = ZEBTQTreeArray(m_store->arena, header->extra);
-        m_store->arena.releaseBlock(header->extra, cursors->sizeClass);
-        header->extra = 0;
+    if (header->flags & HasCursors) {
+        const auto found = m_store->cursors.find(this);
+        m_store->arena.releaseBlock(found->second, ZEBTQTreeArray(m_store->arena, found->second)->sizeClass);
+        m_store->cursors.erase(found);
+        header->flags &= static_cast<std::uint8_t>(~HasCursors);
     }
     if (header->flags & HasRanges) {
         m_store->ranges.erase(this);

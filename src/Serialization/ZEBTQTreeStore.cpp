@@ -57,8 +57,11 @@ ZEBTQTreeRef ZEBTQTreeArena::allocate(std::size_t bytes) {
 
 unsigned ZEBTQTreeArena::sizeClassFor(std::size_t bytes) {
     const std::size_t units = (bytes + 7) / 8;
-    const unsigned sizeClass = static_cast<unsigned>(std::bit_width(units - 1));
-    return sizeClass < 2 ? 2 : sizeClass;
+    if (units <= 4)
+        return 0;
+    // 2^(k-1) < units <= 2^k: the block of 3 * 2^(k-2) units when it is enough, else 2^k.
+    const auto k = static_cast<unsigned>(std::bit_width(units - 1));
+    return units <= (std::size_t{3} << (k - 2)) ? 2 * (k - 3) + 1 : 2 * (k - 2);
 }
 
 ZEBTQTreeRef ZEBTQTreeArena::allocateBlock(unsigned sizeClass) {
@@ -67,7 +70,7 @@ ZEBTQTreeRef ZEBTQTreeArena::allocateBlock(unsigned sizeClass) {
         m_free[sizeClass] = *as<ZEBTQTreeRef>(ref);
         return ref;
     }
-    return allocate(std::size_t{8} << sizeClass);
+    return allocate(blockBytes(sizeClass));
 }
 
 void ZEBTQTreeArena::releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass) {
@@ -143,9 +146,6 @@ ZEBTQTreeRef ZEBTQTreeNewArray(ZEBTQTreeArena& arena, std::size_t capacity, std:
     const ZEBTQTreeRef ref = arena.allocateBlock(sizeClass);
     auto* header = ZEBTQTreeArray(arena, ref);
     header->count = 0;
-    header->capacity = static_cast<std::uint32_t>(
-        ((std::size_t{8} << sizeClass) - sizeof(ZEBTQTreeArrayHeader)) / recordBytes);
-    header->extra = 0;
     header->sizeClass = static_cast<std::uint8_t>(sizeClass);
     header->flags = 0;
     header->unused = 0;
@@ -154,17 +154,15 @@ ZEBTQTreeRef ZEBTQTreeNewArray(ZEBTQTreeArena& arena, std::size_t capacity, std:
 
 void* ZEBTQTreeAppend(ZEBTQTreeArena& arena, ZEBTQTreeRef& ref, std::size_t recordBytes) {
     if (ref == 0)
-        ref = ZEBTQTreeNewArray(arena, 2, recordBytes);
+        ref = ZEBTQTreeNewArray(arena, 1, recordBytes);
     auto* header = ZEBTQTreeArray(arena, ref);
-    if (header->count == header->capacity) {
-        if (header->capacity >= 0x7FFFFFFFu)
+    if (header->count == header->capacity(recordBytes)) {
+        if (header->count >= 0x7FFFFFFFu)
             throw std::length_error("serialization tree array full");
-        const ZEBTQTreeRef larger = ZEBTQTreeNewArray(arena, std::size_t{header->capacity} * 2, recordBytes);
-        header = ZEBTQTreeArray(arena, ref); // the arena's chunk table may have moved; chunks do not
+        const ZEBTQTreeRef larger = ZEBTQTreeNewArray(arena, std::size_t{header->count} + 1, recordBytes);
         auto* moved = ZEBTQTreeArray(arena, larger);
         std::memcpy(moved + 1, header + 1, std::size_t{header->count} * recordBytes);
         moved->count = header->count;
-        moved->extra = header->extra;
         moved->flags = header->flags;
         arena.releaseBlock(ref, header->sizeClass);
         ref = larger;

@@ -17,8 +17,8 @@ using ZEBTQTreeRef = std::uint32_t;
 // Memory of one tree, handed out in 8-byte units and freed all at once with the tree. Chunks grow
 // from 256 bytes to 4 MiB, so a tree of one node costs little and a large one a chunk per 4 MiB; a
 // request that does not fit the chunk sizes gets a chunk of its own. Arrays that grow (a node's
-// children, its attributes) take blocks of a power of two units, and a block given back is kept
-// for the next array of its size.
+// children, its attributes) take blocks of 4, 6, 8, 12, 16, 24, ... units (steps of 1.5 and 4/3),
+// and a block given back is kept for the next array of its size.
 class ZEBTQTreeArena {
 public:
     static constexpr unsigned OffsetBits = 19; // 2^19 units of 8 bytes: 4 MiB
@@ -37,11 +37,15 @@ public:
     }
     template <class T> T* as(ZEBTQTreeRef ref) const { return static_cast<T*>(at(ref)); }
 
-    // A block of 2^sizeClass units (sizeClass >= 2), recycled through a free list per size.
+    // A block of blockBytes(sizeClass), recycled through a free list per size.
     ZEBTQTreeRef allocateBlock(unsigned sizeClass);
     void releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass);
-    // The smallest size class whose block holds `bytes`.
+    // The smallest size class whose block holds `bytes`, and the bytes of a class's block.
     static unsigned sizeClassFor(std::size_t bytes);
+    static std::size_t blockBytes(unsigned sizeClass) {
+        const std::size_t units = std::size_t{4} << (sizeClass / 2);
+        return 8 * (sizeClass % 2 == 0 ? units : units + units / 2);
+    }
 
 private:
     ZEBTQTreeRef newChunk(std::size_t bytes, bool current);
@@ -97,15 +101,17 @@ private:
     std::uint32_t m_lastVersion = 0;            // the tag most recently looked up
 };
 
-// A growing array of fixed-size records in the arena: this header, then the records. `extra` and
-// `flags` belong to the array's owner.
+// A growing array of fixed-size records in the arena: this header, then the records, as many as
+// the block holds. `flags` belong to the array's owner.
 struct ZEBTQTreeArrayHeader {
     std::uint32_t count;
-    std::uint32_t capacity;
-    std::uint32_t extra;
     std::uint8_t sizeClass;
     std::uint8_t flags;
     std::uint16_t unused;
+
+    std::uint32_t capacity(std::size_t recordBytes) const {
+        return static_cast<std::uint32_t>((ZEBTQTreeArena::blockBytes(sizeClass) - sizeof(*this)) / recordBytes);
+    }
 };
 
 inline ZEBTQTreeArrayHeader* ZEBTQTreeArray(const ZEBTQTreeArena& arena, ZEBTQTreeRef ref) {
