@@ -775,7 +775,8 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
     }
     auto* header = ZEBTQTreeArray(tree->arena, children);
     if (header->count == header->capacity(ChildBytes)) {
-        const ZEBTQTreeRef larger = ZEBTQTreeNewArray(tree->arena, std::size_t{header->count} + 1, ChildBytes);
+        const ZEBTQTreeRef larger =
+            ZEBTQTreeNewArray(tree->arena, std::size_t{header->count} + 1, ChildBytes);
         header = ZEBTQTreeArray(tree->arena, children);
         auto* moved = ZEBTQTreeArray(tree->arena, larger);
         std::copy(childPointers(header), childPointers(header) + header->count, childPointers(moved));

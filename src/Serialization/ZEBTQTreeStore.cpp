@@ -23,8 +23,8 @@ ZEBTQTreeRef ZEBTQTreeArena::newChunk(std::size_t units, bool current) {
         m_chunks.push_back(nullptr); // chunk 0 is never used, so that no reference is 0
     if (m_chunks.size() >= MostChunks)
         throw std::length_error("serialization tree arena full");
-    m_chunks.reserve(m_chunks.size() + 1);
-    m_chunks.push_back(static_cast<char*>(::operator new(units * 8)));
+    m_chunks.push_back(nullptr); // the table grows before the chunk is made, so no chunk is lost
+    m_chunks.back() = static_cast<char*>(::operator new(units * 8));
     const std::size_t index = m_chunks.size() - 1;
     if (current) {
         m_current = index;
@@ -82,10 +82,11 @@ void ZEBTQTreeArena::releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass) {
 
 ZEBTQTreeStore::ZEBTQTreeStore(const void* rootNode) : root(rootNode) {
     m_names.emplace_back();
-    m_nameIndex.emplace(std::u16string_view(), 0);
 }
 
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
+    if (name.empty())
+        return 0;
     const auto found = m_nameIndex.find(name);
     if (found != m_nameIndex.end())
         return found->second;
@@ -95,13 +96,19 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
         std::memcpy(units, name.data(), name.size() * sizeof(char16_t));
     const std::u16string_view kept(units, name.size());
     const auto id = static_cast<std::uint32_t>(m_names.size());
-    m_names.reserve(m_names.size() + 1);
-    m_nameIndex.emplace(kept, id);
     m_names.push_back(kept);
+    try {
+        m_nameIndex.emplace(kept, id);
+    } catch (...) {
+        m_names.pop_back();
+        throw;
+    }
     return id;
 }
 
 std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
+    if (name.empty())
+        return 0;
     const auto found = m_nameIndex.find(name);
     return found == m_nameIndex.end() ? NoName : found->second;
 }

@@ -110,7 +110,8 @@ struct ZEBTQTreeArrayHeader {
     std::uint16_t unused;
 
     std::uint32_t capacity(std::size_t recordBytes) const {
-        return static_cast<std::uint32_t>((ZEBTQTreeArena::blockBytes(sizeClass) - sizeof(*this)) / recordBytes);
+        return static_cast<std::uint32_t>((ZEBTQTreeArena::blockBytes(sizeClass) - sizeof(*this)) /
+                                          recordBytes);
     }
 };
 
