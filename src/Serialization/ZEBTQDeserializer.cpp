@@ -125,7 +125,7 @@ public:
     std::uint32_t newReading() {
         static std::atomic<std::uint64_t> readingsStarted{0};
         readings.push_back(++readingsStarted);
-        return static_cast<std::uint32_t>(readings.size() - 1);
+        return static_cast<std::uint32_t>(readings.size());
     }
 
     // Moves `top` and every node below it from `from` into this store.
@@ -133,7 +133,8 @@ public:
     // Deletes every node below `root`.
     void deleteBelow(ZEBTQDeserializer* root);
 
-    std::vector<std::uint64_t> readings{0};
+    // The readings from place 1 on; place 0 is the reading every node starts in.
+    std::vector<std::uint64_t> readings;
     std::unordered_map<const ZEBTQDeserializer*,
                        std::vector<std::pair<std::uint32_t, std::unique_ptr<ChildList>>>>
         ranges;
@@ -156,20 +157,17 @@ std::uint32_t ZEBTQReaderTree::translateName(ZEBTQReaderTree& from, std::uint32_
 void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
     std::vector<std::uint32_t> names(from.nameCount(), NoName);
     std::vector<std::uint32_t> versions(from.versionCount(), NoName);
-    std::vector<std::uint32_t> readingPlaces(from.readings.size(), NoReading);
+    std::vector<std::uint32_t> readingPlaces(from.readings.size() + 1, NoReading);
     const auto translateReading = [&](std::uint32_t place) {
-        if (place == NoReading)
+        if (place == NoReading || place == 0)
             return place;
         std::uint32_t& known = readingPlaces[place];
         if (known == NoReading) {
-            const std::uint64_t reading = from.readings[place];
+            const std::uint64_t reading = from.readings[place - 1];
             const auto found = std::find(readings.begin(), readings.end(), reading);
-            if (found == readings.end()) {
+            if (found == readings.end())
                 readings.push_back(reading);
-                known = static_cast<std::uint32_t>(readings.size() - 1);
-            } else {
-                known = static_cast<std::uint32_t>(found - readings.begin());
-            }
+            known = static_cast<std::uint32_t>(found - readings.begin()) + 1;
         }
         return known;
     };

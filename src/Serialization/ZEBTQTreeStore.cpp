@@ -80,9 +80,7 @@ void ZEBTQTreeArena::releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass) {
     m_free[sizeClass] = ref;
 }
 
-ZEBTQTreeStore::ZEBTQTreeStore(const void* rootNode) : root(rootNode) {
-    m_names.emplace_back();
-}
+ZEBTQTreeStore::ZEBTQTreeStore(const void* rootNode) : root(rootNode) {}
 
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     if (name.empty())
@@ -95,8 +93,8 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     if (!name.empty())
         std::memcpy(units, name.data(), name.size() * sizeof(char16_t));
     const std::u16string_view kept(units, name.size());
-    const auto id = static_cast<std::uint32_t>(m_names.size());
     m_names.push_back(kept);
+    const auto id = static_cast<std::uint32_t>(m_names.size());
     try {
         m_nameIndex.emplace(kept, id);
     } catch (...) {
@@ -116,11 +114,11 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
 std::uint32_t ZEBTQTreeStore::internVersion(std::u16string_view tag) {
     if (tag == std::u16string_view(ZEBTQNewestVersion))
         return 0;
-    if (m_lastVersion != 0 && m_names[m_versions[m_lastVersion - 1]] == tag)
+    if (m_lastVersion != 0 && name(m_versions[m_lastVersion - 1]) == tag)
         return m_lastVersion;
     const std::uint32_t nameId = intern(tag);
     if (m_versionOfName.size() <= nameId)
-        m_versionOfName.resize(m_names.size(), 0);
+        m_versionOfName.resize(nameCount(), 0);
     std::uint32_t& id = m_versionOfName[nameId];
     if (id == 0) {
         m_versions.push_back(nameId);
@@ -133,7 +131,7 @@ std::uint32_t ZEBTQTreeStore::internVersion(std::u16string_view tag) {
 std::u16string_view ZEBTQTreeStore::version(std::uint32_t id) const {
     if (id == 0)
         return ZEBTQNewestVersion;
-    return m_names[m_versions[id - 1]];
+    return name(m_versions[id - 1]);
 }
 
 ZEBTQTreeRef ZEBTQTreeStore::storeText(std::u16string_view text) {

@@ -70,8 +70,10 @@ public:
     // The number of a name already known, or NoName.
     std::uint32_t find(std::u16string_view name) const;
     static constexpr std::uint32_t NoName = 0xFFFFFFFFu;
-    std::u16string_view name(std::uint32_t id) const { return m_names[id]; }
-    std::size_t nameCount() const { return m_names.size(); }
+    std::u16string_view name(std::uint32_t id) const {
+        return id == 0 ? std::u16string_view() : m_names[id - 1];
+    }
+    std::size_t nameCount() const { return m_names.size() + 1; }
 
     // Version tags are numbered apart from names, from 1; 0 is the newest tag, which every node
     // starts with.
@@ -94,7 +96,7 @@ public:
     std::unordered_map<const void*, std::uint32_t> versionOverflow;
 
 private:
-    std::vector<std::u16string_view> m_names; // texts in the arena
+    std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
     std::unordered_map<std::u16string_view, std::uint32_t> m_nameIndex;
     std::vector<std::uint32_t> m_versions;      // name numbers of the tags 1, 2, ...
     std::vector<std::uint32_t> m_versionOfName; // tag number by name number (0: not a tag)
