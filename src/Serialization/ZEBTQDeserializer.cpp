@@ -142,48 +142,69 @@ public:
     // The cursors of the nodes that have some, an array of Cursor each.
     std::unordered_map<const ZEBTQDeserializer*, ZEBTQTreeRef> cursors;
 
-private:
-    std::uint32_t translateName(ZEBTQReaderTree& from, std::uint32_t id, std::vector<std::uint32_t>& names);
 };
 
-std::uint32_t ZEBTQReaderTree::translateName(ZEBTQReaderTree& from, std::uint32_t id,
-                                             std::vector<std::uint32_t>& names) {
-    std::uint32_t& known = names[id];
-    if (known == NoName)
-        known = intern(from.name(id));
-    return known;
-}
+namespace {
+
+// Numbers of one store looked up in another, each once: on the stack for the few numbers of a
+// small store (a node built on its own), in a vector past that.
+class Translation {
+public:
+    explicit Translation(std::size_t count) {
+        if (count > Kept) {
+            m_vector.assign(count, ZEBTQTreeStore::NoName);
+            m_known = m_vector.data();
+        } else {
+            std::fill_n(m_kept, count, ZEBTQTreeStore::NoName);
+        }
+    }
+    Translation(const Translation&) = delete;
+    Translation& operator=(const Translation&) = delete;
+    template <class Make> std::uint32_t operator()(std::uint32_t id, Make&& make) {
+        std::uint32_t& known = m_known[id];
+        if (known == ZEBTQTreeStore::NoName)
+            known = make(id);
+        return known;
+    }
+
+private:
+    static constexpr std::size_t Kept = 32;
+    std::uint32_t m_kept[Kept];
+    std::uint32_t* m_known = m_kept;
+    std::vector<std::uint32_t> m_vector;
+};
+
+} // namespace
 
 void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
-    std::vector<std::uint32_t> names(from.nameCount(), NoName);
-    std::vector<std::uint32_t> versions(from.versionCount(), NoName);
-    std::vector<std::uint32_t> readingPlaces(from.readings.size() + 1, NoReading);
+    Translation names(from.nameCount());
+    Translation versions(from.versionCount());
+    Translation readingPlaces(from.readings.size() + 1);
+    const auto translateName = [&](std::uint32_t id) {
+        return names(id, [&](std::uint32_t known) { return intern(from.name(known)); });
+    };
     const auto translateReading = [&](std::uint32_t place) {
         if (place == NoReading || place == 0)
             return place;
-        std::uint32_t& known = readingPlaces[place];
-        if (known == NoReading) {
-            const std::uint64_t reading = from.readings[place - 1];
+        return readingPlaces(place, [&](std::uint32_t known) {
+            const std::uint64_t reading = from.readings[known - 1];
             const auto found = std::find(readings.begin(), readings.end(), reading);
             if (found == readings.end())
                 readings.push_back(reading);
-            known = static_cast<std::uint32_t>(found - readings.begin()) + 1;
-        }
-        return known;
+            return static_cast<std::uint32_t>(found - readings.begin()) + 1;
+        });
     };
 
-    std::vector<ZEBTQDeserializer*> pending{top};
+    // Depth first; a node without children (the most common part) needs no stack.
+    std::vector<ZEBTQDeserializer*> pending;
     std::size_t moved = 0;
-    while (!pending.empty()) {
-        ZEBTQDeserializer* node = pending.back();
-        pending.pop_back();
+    for (ZEBTQDeserializer* node = top; node != nullptr;) {
         ++moved;
 
         // Everything is read from the old store before the node moves.
-        const std::uint32_t name = translateName(from, node->NameId(), names);
-        std::uint32_t& version = versions[node->VersionId()];
-        if (version == NoName)
-            version = internVersion(from.version(node->VersionId()));
+        const std::uint32_t name = translateName(node->NameId());
+        const std::uint32_t version = versions(
+            node->VersionId(), [&](std::uint32_t known) { return internVersion(from.version(known)); });
         if (node->m_type == ZEBTQSerializationVariable::String)
             node->m_value = storeText(from.text(static_cast<ZEBTQTreeRef>(node->m_value)));
         node->m_reading = translateReading(node->m_reading);
@@ -198,7 +219,7 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
             auto* copied = ZEBTQTreeRecords<AttributeRecord>(header);
             for (std::uint32_t i = 0; i < old->count; ++i) {
                 copied[i] = records[i];
-                copied[i].name = translateName(from, records[i].name, names);
+                copied[i].name = translateName(records[i].name);
                 if (records[i].type == ZEBTQSerializationVariable::String)
                     copied[i].value = storeText(from.text(static_cast<ZEBTQTreeRef>(records[i].value)));
                 if (old->count > ScannedAttributes)
@@ -219,7 +240,7 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
             const std::uint32_t* childNamesOld = childNames(old);
             std::uint32_t* childNamesNew = childNames(header);
             for (std::uint32_t i = 0; i < old->count; ++i)
-                childNamesNew[i] = translateName(from, childNamesOld[i], names);
+                childNamesNew[i] = translateName(childNamesOld[i]);
             if (old->flags & HasCursors) {
                 auto found = from.cursors.find(node);
                 auto* oldCursors = ZEBTQTreeArray(from.arena, found->second);
@@ -248,6 +269,12 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
         node->m_store = this;
         node->SetNameId(name);
         node->SetVersionId(version);
+        if (pending.empty()) {
+            node = nullptr;
+        } else {
+            node = pending.back();
+            pending.pop_back();
+        }
     }
     nodeCount += moved;
     from.nodeCount -= std::min(from.nodeCount, moved);

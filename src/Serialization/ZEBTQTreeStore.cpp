@@ -83,11 +83,9 @@ void ZEBTQTreeArena::releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass) {
 ZEBTQTreeStore::ZEBTQTreeStore(const void* rootNode) : root(rootNode) {}
 
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
-    if (name.empty())
-        return 0;
-    const auto found = m_nameIndex.find(name);
-    if (found != m_nameIndex.end())
-        return found->second;
+    const std::uint32_t known = find(name);
+    if (known != NoName)
+        return known;
     const ZEBTQTreeRef ref = arena.allocate(name.size() * sizeof(char16_t));
     auto* units = arena.as<char16_t>(ref);
     if (!name.empty())
@@ -96,8 +94,14 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     m_names.push_back(kept);
     const auto id = static_cast<std::uint32_t>(m_names.size());
     try {
-        m_nameIndex.emplace(kept, id);
+        if (!m_nameIndex.empty()) {
+            m_nameIndex.emplace(kept, id);
+        } else if (m_names.size() > ScannedNames) {
+            for (std::size_t i = 0; i < m_names.size(); ++i)
+                m_nameIndex.emplace(m_names[i], static_cast<std::uint32_t>(i + 1));
+        }
     } catch (...) {
+        m_nameIndex.clear();
         m_names.pop_back();
         throw;
     }
@@ -107,6 +111,13 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
 std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
     if (name.empty())
         return 0;
+    if (m_nameIndex.empty()) {
+        // A store with few names (a node built on its own) looks through them.
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i] == name)
+                return static_cast<std::uint32_t>(i + 1);
+        return NoName;
+    }
     const auto found = m_nameIndex.find(name);
     return found == m_nameIndex.end() ? NoName : found->second;
 }

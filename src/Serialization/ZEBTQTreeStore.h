@@ -96,6 +96,8 @@ public:
     std::unordered_map<const void*, std::uint32_t> versionOverflow;
 
 private:
+    // Up to this many names are looked through; past it they are indexed.
+    static constexpr std::size_t ScannedNames = 8;
     std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
     std::unordered_map<std::u16string_view, std::uint32_t> m_nameIndex;
     std::vector<std::uint32_t> m_versions;      // name numbers of the tags 1, 2, ...
