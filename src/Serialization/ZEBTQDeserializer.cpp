@@ -119,6 +119,11 @@ public:
 
     explicit ZEBTQReaderTree(const void* rootNode) : ZEBTQTreeStore(rootNode) {}
 
+    // A store for a tree of one node. A node built on its own before it joins its parent makes a
+    // store that lives only until then: the last such store of the thread is kept for the next.
+    static ZEBTQReaderTree* make(const void* rootNode);
+    static void drop(ZEBTQReaderTree* tree);
+
     // A reading that no node has taken part in yet. Readings are numbered across all trees, so
     // that the readings of two trees that are joined stay apart; a node keeps the reading's place
     // in this list.
@@ -141,8 +146,37 @@ public:
     std::unordered_map<AttributeKey, std::uint32_t, AttributeKeyHash> attributeIndex;
     // The cursors of the nodes that have some, an array of Cursor each.
     std::unordered_map<const ZEBTQDeserializer*, ZEBTQTreeRef> cursors;
-
 };
+
+namespace {
+
+// The small stores that the thread's trees gave up, for the next nodes built on their own (a host
+// that builds bottom-up has the children of a node built before it, each with its store).
+constexpr std::size_t SpareTrees = 32;
+thread_local std::vector<std::unique_ptr<ZEBTQReaderTree>> spareTrees;
+
+} // namespace
+
+ZEBTQReaderTree* ZEBTQReaderTree::make(const void* rootNode) {
+    if (!spareTrees.empty()) {
+        ZEBTQReaderTree* tree = spareTrees.back().release();
+        spareTrees.pop_back();
+        tree->reset(rootNode);
+        return tree;
+    }
+    return new ZEBTQReaderTree(rootNode);
+}
+
+void ZEBTQReaderTree::drop(ZEBTQReaderTree* tree) {
+    if (spareTrees.size() < SpareTrees && tree->small() && tree->readings.empty() && tree->ranges.empty() &&
+        tree->cursors.empty() && tree->attributeIndex.empty()) {
+        if (spareTrees.capacity() == 0)
+            spareTrees.reserve(SpareTrees);
+        spareTrees.emplace_back(tree);
+        return;
+    }
+    delete tree;
+}
 
 namespace {
 
@@ -360,8 +394,8 @@ ZEBTQDeserializer::~ZEBTQDeserializer() {
 void ZEBTQDeserializer::Clean() {
     // Only the root frees the tree: it deletes every node below it, then the store.
     if (m_store != nullptr && m_store->root == this) {
-        std::unique_ptr<ZEBTQReaderTree> tree(m_store);
-        tree->deleteBelow(this);
+        m_store->deleteBelow(this);
+        ZEBTQReaderTree::drop(m_store);
     }
     m_store = nullptr;
     m_children = 0;
@@ -372,7 +406,7 @@ void ZEBTQDeserializer::Clean() {
 
 ZEBTQReaderTree& ZEBTQDeserializer::Store() {
     if (m_store == nullptr)
-        m_store = new ZEBTQReaderTree(this);
+        m_store = ZEBTQReaderTree::make(this);
     return *m_store;
 }
 
@@ -780,14 +814,14 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
         // A part built on its own joins this tree: the smaller store is copied into the larger.
         if (other->root == child && other->nodeCount > tree->nodeCount) {
             auto* root = static_cast<ZEBTQDeserializer*>(const_cast<void*>(tree->root));
-            std::unique_ptr<ZEBTQReaderTree> emptied(tree);
             other->take(root, *tree);
             other->root = root;
+            ZEBTQReaderTree::drop(tree);
             tree = other;
         } else {
             tree->take(child, *other);
             if (other->root == child)
-                delete other;
+                ZEBTQReaderTree::drop(other);
         }
     }
     const std::uint32_t id = tree->intern(name);

@@ -55,6 +55,26 @@ ZEBTQTreeRef ZEBTQTreeArena::allocate(std::size_t bytes) {
     return ref;
 }
 
+void ZEBTQTreeArena::reset() {
+    // Only the first chunk is kept: the sizes start again from the one after it.
+    while (m_chunks.size() > 2) {
+        ::operator delete(m_chunks.back());
+        m_chunks.pop_back();
+    }
+    m_free.clear();
+    m_used = 0;
+    if (m_chunks.size() == 2 && m_chunks[1] != nullptr && m_current == 1) {
+        m_nextSize = 2 * m_capacity;
+    } else {
+        for (char* chunk : m_chunks)
+            ::operator delete(chunk);
+        m_chunks.clear();
+        m_current = 0;
+        m_capacity = 0;
+        m_nextSize = 32;
+    }
+}
+
 unsigned ZEBTQTreeArena::sizeClassFor(std::size_t bytes) {
     const std::size_t units = (bytes + 7) / 8;
     if (units <= 4)
@@ -81,6 +101,19 @@ void ZEBTQTreeArena::releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass) {
 }
 
 ZEBTQTreeStore::ZEBTQTreeStore(const void* rootNode) : root(rootNode) {}
+
+void ZEBTQTreeStore::reset(const void* newRoot) {
+    arena.reset();
+    root = newRoot;
+    nodeCount = 1;
+    nameOverflow.clear();
+    versionOverflow.clear();
+    m_names.clear();
+    m_nameIndex.clear();
+    m_versions.clear();
+    m_versionOfName.clear();
+    m_lastVersion = 0;
+}
 
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     const std::uint32_t known = find(name);

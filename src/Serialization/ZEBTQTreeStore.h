@@ -40,6 +40,11 @@ public:
     // A block of blockBytes(sizeClass), recycled through a free list per size.
     ZEBTQTreeRef allocateBlock(unsigned sizeClass);
     void releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass);
+    // Whether the arena holds no more than its first chunk.
+    bool small() const { return m_chunks.size() <= 2; }
+    // Forgets everything handed out; the first chunk stays for what comes next.
+    void reset();
+
     // The smallest size class whose block holds `bytes`, and the bytes of a class's block.
     static unsigned sizeClassFor(std::size_t bytes);
     static std::size_t blockBytes(unsigned sizeClass) {
@@ -51,7 +56,7 @@ private:
     ZEBTQTreeRef newChunk(std::size_t bytes, bool current);
 
     std::vector<char*> m_chunks;
-    std::size_t m_current = 0;  // the chunk that small requests are cut from (index + 1; 0: none)
+    std::size_t m_current = 0;  // the chunk that small requests are cut from (0: none)
     std::size_t m_used = 0;     // units used in it
     std::size_t m_capacity = 0; // its size in units
     std::size_t m_nextSize = 32;
@@ -63,6 +68,10 @@ class ZEBTQTreeStore {
 public:
     explicit ZEBTQTreeStore(const void* root);
     ZEBTQTreeStore(const ZEBTQTreeStore&) = delete;
+    // Empties the store for a tree of one node, `root`, keeping the memory of a small store.
+    void reset(const void* newRoot);
+    // Whether the store holds little, so that keeping it for the next tree costs little.
+    bool small() const { return nodeCount <= 1 && arena.small() && m_names.size() <= ScannedNames; }
     ZEBTQTreeStore& operator=(const ZEBTQTreeStore&) = delete;
 
     // The number of a name, adding it when it is new; name 0 is the empty name.

@@ -86,8 +86,9 @@ std::string element(const char* name) {
 } // namespace
 
 // Reads one document and keeps what it holds until the whole document has been read, so that a
-// failure anywhere leaves the target untouched. Every node is built only at its end tag, detached,
-// and handed to its parent's pending list; the root's contents reach the target after the last read.
+// failure anywhere leaves the target untouched. Each node below the root is made at its start tag
+// and added to its parent at once (so that the tree grows in one store); the root's children wait
+// in its pending list, and the root's contents reach the target after the last read.
 class XmlReaderNode::Builder {
 public:
     // Reads the document of `created` (null when libxml2 could not start) into `target`; `where`
@@ -155,13 +156,15 @@ private:
         std::u16string s;
     };
 
-    // A node whose end tag has not been read yet.
+    // A node whose end tag has not been read yet. Below the root it is already made (`node`, owned
+    // by its parent); the root keeps what it reads until the target takes it.
     struct Pending {
         std::u16string name;
         std::u16string version;
         Value value;
         std::vector<std::pair<std::u16string, Value>> attributes;
         std::vector<std::unique_ptr<XmlReaderNode>> children;
+        XmlReaderNode* node = nullptr;
     };
 
     // The XML attributes of one start tag, in document order.
@@ -276,6 +279,20 @@ private:
         node.version = m_open.empty() ? m_rootVersion : m_open.back().version;
         if (!text(fields, kNodeElement, kVersionField, false, node.version))
             return false;
+        if (!m_open.empty()) {
+            auto made = std::make_unique<XmlReaderNode>();
+            node.node = made.get();
+            Pending& parent = m_open.back();
+            if (parent.node == nullptr) {
+                parent.children.push_back(std::move(made));
+            } else {
+                parent.node->AddElement(node.name, made.release());
+            }
+            node.node->SetId(node.name);
+            setValue(*node.node, node.value);
+            node.node->SetVersion(node.version);
+            node.node->m_holdsTree = true;
+        }
         m_open.push_back(std::move(node));
         return empty ? closeNode() : true;
     }
@@ -286,11 +303,7 @@ private:
         if (m_open.empty()) {
             m_root = std::move(node);
             m_rootDone = true;
-            return true;
         }
-        auto built = std::make_unique<XmlReaderNode>();
-        build(node, *built);
-        m_open.back().children.push_back(std::move(built));
         return true;
     }
 
@@ -305,7 +318,10 @@ private:
         if (!text(fields, kAttrElement, kNameField, true, entry.first) ||
             !value(fields, kAttrElement, true, entry.second))
             return false;
-        m_open.back().attributes.push_back(std::move(entry));
+        if (XmlReaderNode* owner = m_open.back().node)
+            addAttribute(*owner, entry.first, entry.second);
+        else
+            m_open.back().attributes.push_back(std::move(entry));
         m_inAttr = !empty;
         return true;
     }
