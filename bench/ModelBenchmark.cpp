@@ -1,7 +1,8 @@
 // The whole-model steps for a chain of n bodies, each with an axis system, a parameter and a
 // variable, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader
-// tree, load, and the XML host's write and read. Each is reported per entity, with the bytes per
-// tree node and the process's peak memory.
+// tree, load, and the XML host's write and read. Each is reported per entity, with the heap bytes
+// per node of each of the four trees (in-memory and XML, writer and reader: everything the tree
+// holds, host nodes included), the nodes per body and the process's peak memory.
 #include "Chain.h"
 #include "support/MemoryTree.h"
 
@@ -37,18 +38,26 @@ std::size_t countNodes(const zebtq_test::MemoryWriter& node) {
 void ModelSteps(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const double entities = 4.0 * n;
-    double buildNs = 0, writeNs = 0, copyNs = 0, loadNs = 0, xmlWriteNs = 0, xmlReadNs = 0, bytesPerNode = 0;
+    double buildNs = 0, writeNs = 0, copyNs = 0, loadNs = 0, xmlWriteNs = 0, xmlReadNs = 0;
+    double writerBytes = 0, readerBytes = 0, xmlWriterBytes = 0, xmlReaderBytes = 0, nodes = 0;
+    // Chunks in use, those that malloc maps on their own included.
+    const auto heap = [] {
+        const auto info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
     for (auto _ : state) {
         Chain source;
         buildNs = nanoseconds([&] { zebtq_bench::build(source, n); });
         // Each tree goes as soon as the next step has it, as a host's would.
-        const std::size_t heapBefore = mallinfo2().uordblks;
+        double before = heap();
         auto root = std::make_unique<zebtq_test::MemoryWriter>();
         writeNs = nanoseconds([&] { source.world->Serialize(root.get()); });
-        bytesPerNode =
-            static_cast<double>(mallinfo2().uordblks - heapBefore) / static_cast<double>(countNodes(*root));
+        nodes = static_cast<double>(countNodes(*root));
+        writerBytes = (heap() - before) / nodes;
         std::unique_ptr<zebtq_test::MemoryReader> reader;
+        before = heap();
         copyNs = nanoseconds([&] { reader = zebtq_test::copyTree(*root); });
+        readerBytes = (heap() - before) / nodes;
         root.reset();
         Chain target;
         loadNs = nanoseconds([&] { target.world->Deserialize(reader.get()); });
@@ -61,12 +70,16 @@ void ModelSteps(benchmark::State& state) {
         std::string document;
         xmlWriteNs = nanoseconds([&] {
             zebtq_xml::XmlWriterNode xmlRoot;
+            const double start = heap();
             source.world->Serialize(&xmlRoot);
+            xmlWriterBytes = (heap() - start) / nodes;
             xmlRoot.WriteToMemory(document);
         });
         xmlReadNs = nanoseconds([&] {
             zebtq_xml::XmlReaderNode xmlReader;
+            const double start = heap();
             xmlReader.LoadFromMemory(document);
+            xmlReaderBytes = (heap() - start) / nodes;
         });
         benchmark::DoNotOptimize(document);
     }
@@ -76,7 +89,11 @@ void ModelSteps(benchmark::State& state) {
     state.counters["load_ns"] = loadNs / entities;
     state.counters["xml_write_ns"] = xmlWriteNs / entities;
     state.counters["xml_read_ns"] = xmlReadNs / entities;
-    state.counters["bytes_per_node"] = bytesPerNode;
+    state.counters["writer_B_node"] = writerBytes;
+    state.counters["reader_B_node"] = readerBytes;
+    state.counters["xml_writer_B_node"] = xmlWriterBytes;
+    state.counters["xml_reader_B_node"] = xmlReaderBytes;
+    state.counters["nodes_body"] = nodes / n;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+class ZEBTQReaderTree;
+
 // A node of the tree that the model reads itself from. The host derives a concrete reader that
 // builds the whole tree through the protected setters; entities then read it through the public
 // getters. A node owns its children. Children are kept by element name; within a name, in the
@@ -89,6 +91,7 @@ protected:
 
 private:
     friend class ZEBTQWorld;
+    friend class ZEBTQReaderTree;
     // Forgets the read cursors of this node and of every node below it, so that a tree can be read
     // again from its first children. It takes constant time: the node starts a new reading, which
     // each node handed out or listed below it joins when it is reached, and a cursor holds only
@@ -96,37 +99,33 @@ private:
     void ResetCursors() const;
 
     void Clean();
-    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, int& value);
-    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, double& value);
-    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, std::u16string& value);
-    static HRESULT GetAttrVal(const ZEBTQSerializationVariable& record, bool& value);
+    ZEBTQReaderTree& Store();
+    std::uint32_t NameId() const;
+    void SetNameId(std::uint32_t id);
+    std::uint32_t VersionId() const;
+    void SetVersionId(std::uint32_t id);
+    void SetOwnValue(ZEBTQSerializationVariable::Type type, std::uint64_t value);
+    void SetAttribute(const std::u16string& name, ZEBTQSerializationVariable::Type type, std::uint64_t value);
+    const void* FindAttribute(const std::u16string& name) const;
+    void SortChildren() const;
+    bool FindRun(const std::u16string& name, std::uint32_t& begin, std::uint32_t& end) const;
     template <class V>
     HRESULT GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child, V& value) const;
     template <class V> HRESULT GetTypedAttribute(const std::u16string& name, V& value) const;
-
-    // The children of one name, in order of addition, with the name's read cursor.
-    struct ChildGroup {
-        std::u16string name;
-        ChildList children;
-        mutable ChildList::const_iterator cursor;
-        mutable bool reading = false;        // whether the cursor stands on a child
-        mutable std::uint64_t readingOf = 0; // the node's reading when the cursor was set
-    };
-    // A node's children and attributes are few and looked up by name: they are kept in vectors, in
-    // order of first addition, and searched in place; a node with many names gets a hash index.
-    using NameIndex = std::unordered_map<std::u16string, std::size_t>;
-    const ChildGroup* FindGroup(const std::u16string& name) const;
-    const ZEBTQSerializationVariable* FindAttribute(const std::u16string& name) const;
-    void SetAttribute(ZEBTQSerializationVariable&& record);
     void StopReading() const; // drops every cursor of this node
-    void Reached(const ZEBTQDeserializer* child) const;
+    void Reached(ZEBTQDeserializer* child) const;
 
-    ZEBTQSerializationVariable m_record;
-    std::vector<ChildGroup> m_children;
-    std::unique_ptr<NameIndex> m_childIndex;
-    std::vector<ZEBTQSerializationVariable> m_attributes;
-    std::unique_ptr<NameIndex> m_attributeIndex;
-    std::u16string m_version;
-    mutable bool m_anyCursor = false;    // whether any name may have a cursor
-    mutable std::uint64_t m_reading = 0; // the reading this node takes part in
+    // A node is a small record; what varies in size and the names, interned once, live in the
+    // store of its tree. Children are one array per node in the store, sorted by name when they are
+    // first read, so that the children of one name are a range of it; a name with more than one
+    // child keeps its read cursor beside the array. Building a tree bottom-up joins the stores of
+    // its parts: the smaller part is copied into the larger one's.
+    ZEBTQReaderTree* m_store = nullptr; // null until the node holds something that needs it
+    std::uint64_t m_value = 0;          // the value of the node's type (a text: its place in the store)
+    std::uint16_t m_name = 0;           // the name's number (0: the empty name)
+    std::uint8_t m_version = 0;         // the tag's number (0: the newest tag)
+    std::uint8_t m_type = 0;
+    mutable std::uint32_t m_reading = 0; // the reading this node takes part in (its number in the store)
+    std::uint32_t m_children = 0;        // the array of children in the store (0: none)
+    std::uint32_t m_attributes = 0;      // the array of attributes in the store (0: none)
 };

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+class ZEBTQTreeStore;
+
 // A node of the tree that the model writes itself into. The host derives a concrete writer that
 // makes child nodes of its own class (CreateChild) and, once the model is written, walks the finished
 // tree through the protected getters to turn it into its file. A node owns its children.
 //
 // Every double stored by AddElement or AddAttribute is first rounded to a multiple of 1e-12
 // (RoundToPrecision).
+//
+// The nodes of one tree share one store, made by the root on its first addition: names are kept
+// there once, with the texts and the arrays of children and attributes; deleting the root deletes
+// every node below it and frees the store at once.
 class ZEBTQ_API ZEBTQSerializer {
 public:
     ZEBTQSerializer();
@@ -77,10 +83,21 @@ protected:
 private:
     void Clean();
     HRESULT AddTypedElement(const std::u16string& name, ZEBTQSerializer*& child,
-                            ZEBTQSerializationVariable::Type type, const ZEBTQSerializationVariant& value);
+                            ZEBTQSerializationVariable::Type type, std::uint64_t value);
+    HRESULT AddRecord(const std::u16string& name, ZEBTQSerializationVariable::Type type, std::uint64_t value);
+    ZEBTQTreeStore& Store();
+    std::uint32_t VersionId() const;
+    void SetVersionId(std::uint32_t id);
+    const void* Attribute(int i) const;
 
-    ZEBTQSerializationVariable m_record;
-    std::vector<ZEBTQSerializer*> m_children;
-    std::vector<ZEBTQSerializationVariable> m_attributes;
-    std::u16string m_version;
+    // A node is a small record; what varies in size (its children, its attributes, texts) and the
+    // names, interned once, live in the store of its tree, which the root owns and frees at once.
+    ZEBTQTreeStore* m_store = nullptr; // null until the node holds something that needs it
+    std::uint64_t m_value = 0;         // the value of the node's type (a text: its place in the store)
+    std::uint32_t m_name = 0;          // the name's number in the store (0: the empty name)
+    std::uint16_t m_version = 0;       // the tag's number in the store (0: the newest tag)
+    std::uint8_t m_type = 0;
+    std::uint8_t m_unused = 0;
+    std::uint32_t m_children = 0;   // the array of children in the store (0: none)
+    std::uint32_t m_attributes = 0; // the array of attributes in the store (0: none)
 };

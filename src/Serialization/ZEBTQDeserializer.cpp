@@ -1,18 +1,22 @@
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Serialization/ZEBTQSerializationRecord.h"
+#include "Serialization/ZEBTQTreeStore.h"
 #include "System/ZEBUnicodeString.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using Type = ZEBTQSerializationVariable::Type;
+
 // The exact words that read as a bool; any other text (other capitalisation, blanks) does not.
-bool boolFromWord(const std::u16string& text, bool& value) {
+bool boolFromWord(std::u16string_view text, bool& value) {
     static const char16_t* const trueWords[] = {u"1", u"true", u"TRUE", u"yes", u"YES"};
     static const char16_t* const falseWords[] = {u"0", u"false", u"FALSE", u"no", u"NO"};
     for (const char16_t* word : trueWords) {
@@ -32,7 +36,7 @@ bool boolFromWord(const std::u16string& text, bool& value) {
 
 // Scans a whole text as a number of the platform's format. The full text is taken, embedded NULs
 // included, so that a text with anything after its number does not convert.
-template <class Number> bool numberFromText(const std::u16string& text, const char* format, Number& value) {
+template <class Number> bool numberFromText(std::u16string_view text, const char* format, Number& value) {
     ZEBUnicodeString unicode;
     if (FAILED(unicode.BuildFromWChar(text.data(), text.size())))
         return false;
@@ -43,155 +47,465 @@ template <class Number> bool numberFromText(const std::u16string& text, const ch
     return true;
 }
 
-// Past this many names, a node's children or attributes get a hash index by name.
-constexpr std::size_t IndexedFrom = 8;
+// An attribute in the store: its name's number, its type and its value as a node keeps its own.
+struct AttributeRecord {
+    std::uint32_t name;
+    std::uint32_t type;
+    std::uint64_t value;
+};
 
-// The record of that name, searched in place while the records are few.
-template <class Records, class NameOf>
-const typename Records::value_type*
-findByName(const Records& records,
-           const std::unique_ptr<std::unordered_map<std::u16string, std::size_t>>& index,
-           const std::u16string& name, NameOf nameOf) {
-    if (index) {
-        const auto found = index->find(name);
-        return found == index->end() ? nullptr : &records[found->second];
-    }
-    for (const auto& record : records)
-        if (nameOf(record) == name)
-            return &record;
-    return nullptr;
+// The read cursor of a name with more than one child: the range of the name in the sorted
+// children, the position of the cursor in it and the reading that set it.
+struct Cursor {
+    std::uint32_t begin;
+    std::uint32_t end;
+    std::uint32_t position;
+    std::uint32_t reading;
+};
+constexpr std::uint32_t NoReading = 0xFFFFFFFFu; // a dropped cursor
+
+// The children array: the header, as many child pointers as the block holds, then as many numbers
+// of the names under which they were added.
+constexpr std::uint8_t Sorted = 1;     // the children are in name order
+constexpr std::uint8_t HasRanges = 2;  // GetElements (name, ...) handed out ranges of them
+constexpr std::uint8_t HasCursors = 4; // a name with more than one child has a cursor
+constexpr std::size_t ChildBytes = sizeof(ZEBTQDeserializer*) + sizeof(std::uint32_t);
+
+ZEBTQDeserializer** childPointers(ZEBTQTreeArrayHeader* header) {
+    return ZEBTQTreeRecords<ZEBTQDeserializer*>(header);
 }
 
-// Records the last record's name in the index, making the index once the records are many.
-template <class Records, class NameOf>
-void indexLast(const Records& records,
-               std::unique_ptr<std::unordered_map<std::u16string, std::size_t>>& index, NameOf nameOf) {
-    if (index) {
-        index->emplace(nameOf(records.back()), records.size() - 1);
-    } else if (records.size() > IndexedFrom) {
-        index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
-        for (std::size_t i = 0; i < records.size(); ++i)
-            index->emplace(nameOf(records[i]), i);
+std::uint32_t* childNames(ZEBTQTreeArrayHeader* header) {
+    return reinterpret_cast<std::uint32_t*>(childPointers(header) + header->capacity(ChildBytes));
+}
+
+// Past this many, the children of a node are searched by halving and its attributes through the
+// tree's index.
+constexpr std::uint32_t ScannedChildren = 8;
+constexpr std::uint32_t ScannedAttributes = 16;
+
+// A node's name and version numbers that do not fit in the node are kept in the store.
+constexpr std::uint16_t NameOverflow = 0xFFFF;
+constexpr std::uint8_t VersionOverflow = 0xFF;
+
+std::uint64_t bitsOf(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+std::uint64_t bitsOf(int value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+struct AttributeKey {
+    const ZEBTQDeserializer* node;
+    std::uint32_t name;
+    bool operator==(const AttributeKey& other) const { return node == other.node && name == other.name; }
+};
+
+struct AttributeKeyHash {
+    std::size_t operator()(const AttributeKey& key) const {
+        return std::hash<const void*>()(key.node) ^
+               (static_cast<std::size_t>(key.name) * 0x9E3779B97F4A7C15ULL);
     }
+};
+
+} // namespace
+
+// The store of a reader tree: the shared store, the readings that its nodes take part in, the
+// ranges handed out by GetElements (name, ...) and an index of the attributes of nodes with many.
+class ZEBTQReaderTree : public ZEBTQTreeStore {
+public:
+    using ChildList = ZEBTQDeserializer::ChildList;
+
+    explicit ZEBTQReaderTree(const void* rootNode) : ZEBTQTreeStore(rootNode) {}
+
+    // A store for a tree of one node. A node built on its own before it joins its parent makes a
+    // store that lives only until then: the last such store of the thread is kept for the next.
+    static ZEBTQReaderTree* make(const void* rootNode);
+    static void drop(ZEBTQReaderTree* tree);
+
+    // A reading that no node has taken part in yet. Readings are numbered across all trees, so
+    // that the readings of two trees that are joined stay apart; a node keeps the reading's place
+    // in this list.
+    std::uint32_t newReading() {
+        static std::atomic<std::uint64_t> readingsStarted{0};
+        readings.push_back(++readingsStarted);
+        return static_cast<std::uint32_t>(readings.size());
+    }
+
+    // Moves `top` and every node below it from `from` into this store.
+    void take(ZEBTQDeserializer* top, ZEBTQReaderTree& from);
+    // Deletes every node below `root`.
+    void deleteBelow(ZEBTQDeserializer* root);
+
+    // The readings from place 1 on; place 0 is the reading every node starts in.
+    std::vector<std::uint64_t> readings;
+    std::unordered_map<const ZEBTQDeserializer*,
+                       std::vector<std::pair<std::uint32_t, std::unique_ptr<ChildList>>>>
+        ranges;
+    std::unordered_map<AttributeKey, std::uint32_t, AttributeKeyHash> attributeIndex;
+    // The cursors of the nodes that have some, an array of Cursor each.
+    std::unordered_map<const ZEBTQDeserializer*, ZEBTQTreeRef> cursors;
+};
+
+namespace {
+
+// The small stores that the thread's trees gave up, for the next nodes built on their own (a host
+// that builds bottom-up has the children of a node built before it, each with its store).
+constexpr std::size_t SpareTrees = 32;
+thread_local std::vector<std::unique_ptr<ZEBTQReaderTree>> spareTrees;
+
+} // namespace
+
+ZEBTQReaderTree* ZEBTQReaderTree::make(const void* rootNode) {
+    if (!spareTrees.empty()) {
+        ZEBTQReaderTree* tree = spareTrees.back().release();
+        spareTrees.pop_back();
+        tree->reset(rootNode);
+        return tree;
+    }
+    return new ZEBTQReaderTree(rootNode);
+}
+
+void ZEBTQReaderTree::drop(ZEBTQReaderTree* tree) {
+    if (spareTrees.size() < SpareTrees && tree->small() && tree->readings.empty() && tree->ranges.empty() &&
+        tree->cursors.empty() && tree->attributeIndex.empty()) {
+        if (spareTrees.capacity() == 0)
+            spareTrees.reserve(SpareTrees);
+        spareTrees.emplace_back(tree);
+        return;
+    }
+    delete tree;
+}
+
+namespace {
+
+// Numbers of one store looked up in another, each once: on the stack for the few numbers of a
+// small store (a node built on its own), in a vector past that.
+class Translation {
+public:
+    explicit Translation(std::size_t count) {
+        if (count > Kept) {
+            m_vector.assign(count, ZEBTQTreeStore::NoName);
+            m_known = m_vector.data();
+        } else {
+            std::fill_n(m_kept, count, ZEBTQTreeStore::NoName);
+        }
+    }
+    Translation(const Translation&) = delete;
+    Translation& operator=(const Translation&) = delete;
+    template <class Make> std::uint32_t operator()(std::uint32_t id, Make&& make) {
+        std::uint32_t& known = m_known[id];
+        if (known == ZEBTQTreeStore::NoName)
+            known = make(id);
+        return known;
+    }
+
+private:
+    static constexpr std::size_t Kept = 32;
+    std::uint32_t m_kept[Kept];
+    std::uint32_t* m_known = m_kept;
+    std::vector<std::uint32_t> m_vector;
+};
+
+} // namespace
+
+void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
+    Translation names(from.nameCount());
+    Translation versions(from.versionCount());
+    Translation readingPlaces(from.readings.size() + 1);
+    const auto translateName = [&](std::uint32_t id) {
+        return names(id, [&](std::uint32_t known) { return intern(from.name(known)); });
+    };
+    const auto translateReading = [&](std::uint32_t place) {
+        if (place == NoReading || place == 0)
+            return place;
+        return readingPlaces(place, [&](std::uint32_t known) {
+            const std::uint64_t reading = from.readings[known - 1];
+            const auto found = std::find(readings.begin(), readings.end(), reading);
+            if (found == readings.end())
+                readings.push_back(reading);
+            return static_cast<std::uint32_t>(found - readings.begin()) + 1;
+        });
+    };
+
+    // Depth first; a node without children (the most common part) needs no stack.
+    std::vector<ZEBTQDeserializer*> pending;
+    std::size_t moved = 0;
+    for (ZEBTQDeserializer* node = top; node != nullptr;) {
+        ++moved;
+
+        // Everything is read from the old store before the node moves.
+        const std::uint32_t name = translateName(node->NameId());
+        const std::uint32_t version = versions(
+            node->VersionId(), [&](std::uint32_t known) { return internVersion(from.version(known)); });
+        if (node->m_type == ZEBTQSerializationVariable::String)
+            node->m_value = storeText(from.text(static_cast<ZEBTQTreeRef>(node->m_value)));
+        node->m_reading = translateReading(node->m_reading);
+
+        if (node->m_attributes != 0) {
+            auto* old = ZEBTQTreeArray(from.arena, node->m_attributes);
+            const ZEBTQTreeRef copy = ZEBTQTreeNewArray(arena, old->count, sizeof(AttributeRecord));
+            old = ZEBTQTreeArray(from.arena, node->m_attributes);
+            auto* header = ZEBTQTreeArray(arena, copy);
+            header->count = old->count;
+            const auto* records = ZEBTQTreeRecords<AttributeRecord>(old);
+            auto* copied = ZEBTQTreeRecords<AttributeRecord>(header);
+            for (std::uint32_t i = 0; i < old->count; ++i) {
+                copied[i] = records[i];
+                copied[i].name = translateName(records[i].name);
+                if (records[i].type == ZEBTQSerializationVariable::String)
+                    copied[i].value = storeText(from.text(static_cast<ZEBTQTreeRef>(records[i].value)));
+                if (old->count > ScannedAttributes)
+                    attributeIndex[AttributeKey{node, copied[i].name}] = i;
+            }
+            node->m_attributes = copy;
+        }
+
+        if (node->m_children != 0) {
+            auto* old = ZEBTQTreeArray(from.arena, node->m_children);
+            const ZEBTQTreeRef copy = ZEBTQTreeNewArray(arena, old->count, ChildBytes);
+            old = ZEBTQTreeArray(from.arena, node->m_children);
+            auto* header = ZEBTQTreeArray(arena, copy);
+            header->count = old->count;
+            header->flags = old->flags;
+            ZEBTQDeserializer* const* children = childPointers(old);
+            std::copy(children, children + old->count, childPointers(header));
+            const std::uint32_t* childNamesOld = childNames(old);
+            std::uint32_t* childNamesNew = childNames(header);
+            for (std::uint32_t i = 0; i < old->count; ++i)
+                childNamesNew[i] = translateName(childNamesOld[i]);
+            if (old->flags & HasCursors) {
+                auto found = from.cursors.find(node);
+                auto* oldCursors = ZEBTQTreeArray(from.arena, found->second);
+                const ZEBTQTreeRef cursorsCopy = ZEBTQTreeNewArray(arena, oldCursors->count, sizeof(Cursor));
+                auto* copied = ZEBTQTreeArray(arena, cursorsCopy);
+                copied->count = oldCursors->count;
+                for (std::uint32_t i = 0; i < oldCursors->count; ++i) {
+                    Cursor cursor = ZEBTQTreeRecords<Cursor>(oldCursors)[i];
+                    cursor.reading = translateReading(cursor.reading);
+                    ZEBTQTreeRecords<Cursor>(copied)[i] = cursor;
+                }
+                cursors[node] = cursorsCopy;
+                from.cursors.erase(found);
+            }
+            if (old->flags & HasRanges) {
+                auto found = from.ranges.find(node);
+                if (found != from.ranges.end()) {
+                    ranges[node] = std::move(found->second);
+                    from.ranges.erase(found);
+                }
+            }
+            pending.insert(pending.end(), children, children + old->count);
+            node->m_children = copy;
+        }
+
+        node->m_store = this;
+        node->SetNameId(name);
+        node->SetVersionId(version);
+        if (pending.empty()) {
+            node = nullptr;
+        } else {
+            node = pending.back();
+            pending.pop_back();
+        }
+    }
+    nodeCount += moved;
+    from.nodeCount -= std::min(from.nodeCount, moved);
+}
+
+void ZEBTQReaderTree::deleteBelow(ZEBTQDeserializer* root) {
+    std::vector<ZEBTQDeserializer*> pending;
+    const auto pushChildren = [&](const ZEBTQDeserializer* node) {
+        if (node->m_children == 0)
+            return;
+        auto* header = ZEBTQTreeArray(arena, node->m_children);
+        ZEBTQDeserializer* const* children = childPointers(header);
+        pending.insert(pending.end(), children, children + header->count);
+    };
+    pushChildren(root);
+    while (!pending.empty()) {
+        ZEBTQDeserializer* node = pending.back();
+        pending.pop_back();
+        pushChildren(node);
+        delete node;
+    }
+}
+
+namespace {
+
+// Conversions of a stored value. Numbers never convert into each other: an Int does not read as a
+// double, nor a Double as an int.
+
+HRESULT convert(const ZEBTQTreeStore* store, std::uint32_t type, std::uint64_t value, int& out) {
+    if (type == ZEBTQSerializationVariable::Int) {
+        out = static_cast<int>(static_cast<std::uint32_t>(value));
+        return S_OK;
+    }
+    if (type == ZEBTQSerializationVariable::String &&
+        numberFromText(store->text(static_cast<ZEBTQTreeRef>(value)), "%d", out))
+        return S_OK;
+    ZEBTQ_REPORT();
+    return E_FAIL;
+}
+
+HRESULT convert(const ZEBTQTreeStore* store, std::uint32_t type, std::uint64_t value, double& out) {
+    if (type == ZEBTQSerializationVariable::Double) {
+        out = std::bit_cast<double>(value);
+        return S_OK;
+    }
+    if (type == ZEBTQSerializationVariable::String &&
+        numberFromText(store->text(static_cast<ZEBTQTreeRef>(value)), "%le", out))
+        return S_OK;
+    ZEBTQ_REPORT();
+    return E_FAIL;
+}
+
+HRESULT convert(const ZEBTQTreeStore* store, std::uint32_t type, std::uint64_t value, std::u16string& out) {
+    if (type == ZEBTQSerializationVariable::String) {
+        out = store->text(static_cast<ZEBTQTreeRef>(value));
+        return S_OK;
+    }
+    ZEBTQ_REPORT();
+    return E_FAIL;
+}
+
+HRESULT convert(const ZEBTQTreeStore* store, std::uint32_t type, std::uint64_t value, bool& out) {
+    if (type == ZEBTQSerializationVariable::Bool) {
+        out = value != 0;
+        return S_OK;
+    }
+    if (type == ZEBTQSerializationVariable::String) {
+        // An unknown word is not reported here; the typed GetElement reports it.
+        return boolFromWord(store->text(static_cast<ZEBTQTreeRef>(value)), out) ? S_OK : E_FAIL;
+    }
+    ZEBTQ_REPORT();
+    return E_FAIL;
 }
 
 } // namespace
 
-ZEBTQDeserializer::ZEBTQDeserializer() : m_version(ZEBTQNewestVersion) {}
+ZEBTQDeserializer::ZEBTQDeserializer() = default;
 
 ZEBTQDeserializer::~ZEBTQDeserializer() {
     Clean();
 }
 
 void ZEBTQDeserializer::Clean() {
-    for (auto& group : m_children) {
-        for (ZEBTQDeserializer* child : group.children)
-            delete child;
+    // Only the root frees the tree: it deletes every node below it, then the store.
+    if (m_store != nullptr && m_store->root == this) {
+        m_store->deleteBelow(this);
+        ZEBTQReaderTree::drop(m_store);
     }
-    m_children.clear();
-    m_childIndex.reset();
-    m_attributes.clear();
-    m_attributeIndex.reset();
-    m_record.type = ZEBTQSerializationVariable::None;
-    m_record.value.word = 0;
+    m_store = nullptr;
+    m_children = 0;
+    m_attributes = 0;
+    m_type = ZEBTQSerializationVariable::None;
+    m_value = 0;
+}
+
+ZEBTQReaderTree& ZEBTQDeserializer::Store() {
+    if (m_store == nullptr)
+        m_store = ZEBTQReaderTree::make(this);
+    return *m_store;
+}
+
+std::uint32_t ZEBTQDeserializer::NameId() const {
+    if (m_name != NameOverflow)
+        return m_name;
+    return m_store->nameOverflow.at(this);
+}
+
+void ZEBTQDeserializer::SetNameId(std::uint32_t id) {
+    if (id < NameOverflow) {
+        m_name = static_cast<std::uint16_t>(id);
+        return;
+    }
+    m_store->nameOverflow[this] = id;
+    m_name = NameOverflow;
+}
+
+std::uint32_t ZEBTQDeserializer::VersionId() const {
+    if (m_version != VersionOverflow)
+        return m_version;
+    return m_store->versionOverflow.at(this);
+}
+
+void ZEBTQDeserializer::SetVersionId(std::uint32_t id) {
+    if (id < VersionOverflow) {
+        m_version = static_cast<std::uint8_t>(id);
+        return;
+    }
+    m_store->versionOverflow[this] = id;
+    m_version = VersionOverflow;
 }
 
 HRESULT ZEBTQDeserializer::GetId(std::u16string& name) const {
-    name = m_record.name;
+    if (m_store == nullptr)
+        name.clear();
+    else
+        name = m_store->name(NameId());
     return S_OK;
 }
 
 HRESULT ZEBTQDeserializer::GetVersion(std::u16string& version) const {
-    version = m_version;
+    if (m_version == 0)
+        version = ZEBTQNewestVersion;
+    else
+        version = m_store->version(VersionId());
     return S_OK;
 }
 
 HRESULT ZEBTQDeserializer::SetVersion(const std::u16string& version) {
-    m_version = version;
+    if (version == ZEBTQNewestVersion) {
+        SetVersionId(0);
+        return S_OK;
+    }
+    SetVersionId(Store().internVersion(version));
     return S_OK;
 }
 
-// Conversions of a stored record. Numbers never convert into each other: an Int record does not
-// read as a double, nor a Double record as an int.
-
-HRESULT ZEBTQDeserializer::GetAttrVal(const ZEBTQSerializationVariable& record, int& value) {
-    if (record.type == ZEBTQSerializationVariable::Int) {
-        value = record.value.i;
-        return S_OK;
-    }
-    if (record.type == ZEBTQSerializationVariable::String && numberFromText(record.value.s, "%d", value))
-        return S_OK;
-    ZEBTQ_REPORT();
-    return E_FAIL;
-}
-
-HRESULT ZEBTQDeserializer::GetAttrVal(const ZEBTQSerializationVariable& record, double& value) {
-    if (record.type == ZEBTQSerializationVariable::Double) {
-        value = record.value.d;
-        return S_OK;
-    }
-    if (record.type == ZEBTQSerializationVariable::String && numberFromText(record.value.s, "%le", value))
-        return S_OK;
-    ZEBTQ_REPORT();
-    return E_FAIL;
-}
-
-HRESULT ZEBTQDeserializer::GetAttrVal(const ZEBTQSerializationVariable& record, std::u16string& value) {
-    if (record.type == ZEBTQSerializationVariable::String) {
-        value = record.value.s;
-        return S_OK;
-    }
-    ZEBTQ_REPORT();
-    return E_FAIL;
-}
-
-HRESULT ZEBTQDeserializer::GetAttrVal(const ZEBTQSerializationVariable& record, bool& value) {
-    if (record.type == ZEBTQSerializationVariable::Bool) {
-        value = record.value.b;
-        return S_OK;
-    }
-    if (record.type == ZEBTQSerializationVariable::String) {
-        // An unknown word is not reported here; the typed GetElement reports it.
-        return boolFromWord(record.value.s, value) ? S_OK : E_FAIL;
-    }
-    ZEBTQ_REPORT();
-    return E_FAIL;
-}
-
 HRESULT ZEBTQDeserializer::GetValue(int& value) const {
-    return GetAttrVal(m_record, value);
+    return convert(m_store, m_type, m_value, value);
 }
 
 HRESULT ZEBTQDeserializer::GetValue(double& value) const {
-    return GetAttrVal(m_record, value);
+    return convert(m_store, m_type, m_value, value);
 }
 
 HRESULT ZEBTQDeserializer::GetValue(std::u16string& value) const {
-    return GetAttrVal(m_record, value);
+    return convert(m_store, m_type, m_value, value);
 }
 
 HRESULT ZEBTQDeserializer::GetValue(bool& value) const {
-    return GetAttrVal(m_record, value);
+    return convert(m_store, m_type, m_value, value);
 }
 
-const ZEBTQDeserializer::ChildGroup* ZEBTQDeserializer::FindGroup(const std::u16string& name) const {
-    return findByName(m_children, m_childIndex, name,
-                      [](const ChildGroup& group) -> const std::u16string& { return group.name; });
-}
-
-const ZEBTQSerializationVariable* ZEBTQDeserializer::FindAttribute(const std::u16string& name) const {
-    return findByName(
-        m_attributes, m_attributeIndex, name,
-        [](const ZEBTQSerializationVariable& record) -> const std::u16string& { return record.name; });
+const void* ZEBTQDeserializer::FindAttribute(const std::u16string& name) const {
+    if (m_attributes == 0)
+        return nullptr;
+    auto* header = ZEBTQTreeArray(m_store->arena, m_attributes);
+    const auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
+    if (header->count <= ScannedAttributes) {
+        for (std::uint32_t i = 0; i < header->count; ++i)
+            if (m_store->name(records[i].name) == name)
+                return &records[i];
+        return nullptr;
+    }
+    const std::uint32_t id = m_store->find(name);
+    if (id == ZEBTQTreeStore::NoName)
+        return nullptr;
+    const auto found = m_store->attributeIndex.find(AttributeKey{this, id});
+    return found == m_store->attributeIndex.end() ? nullptr : &records[found->second];
 }
 
 template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(const std::u16string& name, V& value) const {
-    const ZEBTQSerializationVariable* found = FindAttribute(name);
+    const auto* found = static_cast<const AttributeRecord*>(FindAttribute(name));
     if (!found) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    return GetAttrVal(*found, value);
+    return convert(m_store, found->type, found->value, value);
 }
 
 HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, int& value) const {
@@ -210,30 +524,117 @@ HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, bool& value)
     return GetTypedAttribute(name, value);
 }
 
+void ZEBTQDeserializer::SortChildren() const {
+    // Sorted by name once, keeping the order of addition within a name; a node whose children
+    // came in name order (all of one name, say) is only looked through.
+    const ZEBTQReaderTree& tree = *m_store;
+    auto* header = ZEBTQTreeArray(tree.arena, m_children);
+    const std::uint32_t count = header->count;
+    std::uint32_t* names = childNames(header);
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        return a != b && tree.name(a) < tree.name(b);
+    };
+    bool sorted = true;
+    for (std::uint32_t i = 1; i < count && sorted; ++i)
+        sorted = !before(names[i], names[i - 1]);
+    if (!sorted) {
+        ZEBTQDeserializer** children = childPointers(header);
+        std::vector<std::pair<std::uint32_t, ZEBTQDeserializer*>> order;
+        order.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            order.emplace_back(names[i], children[i]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+        for (std::uint32_t i = 0; i < count; ++i) {
+            names[i] = order[i].first;
+            children[i] = order[i].second;
+        }
+    }
+    header->flags |= Sorted;
+}
+
+bool ZEBTQDeserializer::FindRun(const std::u16string& name, std::uint32_t& begin, std::uint32_t& end) const {
+    if (m_children == 0)
+        return false;
+    const ZEBTQReaderTree& tree = *m_store;
+    auto* header = ZEBTQTreeArray(tree.arena, m_children);
+    const std::uint32_t count = header->count;
+    std::uint32_t* names = childNames(header);
+    if (!(header->flags & Sorted))
+        SortChildren();
+    const std::u16string_view wanted(name);
+    if (count <= ScannedChildren) {
+        for (std::uint32_t i = 0; i < count;) {
+            std::uint32_t j = i + 1;
+            while (j < count && names[j] == names[i])
+                ++j;
+            if (tree.name(names[i]) == wanted) {
+                begin = i;
+                end = j;
+                return true;
+            }
+            i = j;
+        }
+        return false;
+    }
+    const std::uint32_t* first =
+        std::lower_bound(names, names + count, wanted,
+                         [&](std::uint32_t id, std::u16string_view text) { return tree.name(id) < text; });
+    if (first == names + count || tree.name(*first) != wanted)
+        return false;
+    const std::uint32_t* const all = names;
+    const std::uint32_t* last = std::upper_bound(
+        first, all + count, *first, [](std::uint32_t id, std::uint32_t element) { return id != element; });
+    begin = static_cast<std::uint32_t>(first - names);
+    end = static_cast<std::uint32_t>(last - names);
+    return true;
+}
+
 HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeserializer*& child) const {
     child = nullptr;
-    const ChildGroup* group = FindGroup(name);
-    if (!group || group->children.empty())
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    if (!FindRun(name, begin, end))
         return S_OK;
-    const ChildList& children = group->children;
+    ZEBTQReaderTree& tree = *m_store;
+    auto* header = ZEBTQTreeArray(tree.arena, m_children);
+    ZEBTQDeserializer* const* children = childPointers(header);
 
     // Each name has at most one cursor. Without one, a cursor starts on the first child; with one,
     // it moves on, and once past the last child it is dropped and the first child is handed out.
-    ZEBTQDeserializer* result = nullptr;
-    if (!group->reading || group->readingOf != m_reading) {
-        group->reading = true;
-        group->readingOf = m_reading;
-        m_anyCursor = true;
-        group->cursor = children.cbegin();
-        result = children.front();
-    } else if (++group->cursor != children.cend()) {
-        result = *group->cursor;
-    } else {
-        group->reading = false;
-        result = children.front();
+    // A name with one child hands it out every time, whatever its cursor: it keeps none.
+    ZEBTQDeserializer* result = children[begin];
+    if (end - begin > 1) {
+        Cursor* cursor = nullptr;
+        ZEBTQTreeRef* cursors = nullptr;
+        if (header->flags & HasCursors) {
+            cursors = &tree.cursors[this];
+            auto* known = ZEBTQTreeArray(tree.arena, *cursors);
+            Cursor* all = ZEBTQTreeRecords<Cursor>(known);
+            for (std::uint32_t i = 0; i < known->count && !cursor; ++i)
+                if (all[i].begin == begin)
+                    cursor = &all[i];
+        } else {
+            cursors = &tree.cursors[this];
+            *cursors = 0;
+            header->flags |= HasCursors;
+        }
+        if (!cursor) {
+            cursor = static_cast<Cursor*>(ZEBTQTreeAppend(tree.arena, *cursors, sizeof(Cursor)));
+            *cursor = Cursor{begin, end, 0, NoReading};
+        }
+        if (cursor->reading != m_reading) {
+            cursor->reading = m_reading;
+            cursor->position = 0;
+        } else if (begin + cursor->position + 1 < end) {
+            ++cursor->position;
+            result = children[begin + cursor->position];
+        } else {
+            cursor->reading = NoReading;
+        }
     }
 
-    result->m_version = m_version;
+    result->SetVersionId(VersionId());
     Reached(result);
     child = result;
     return S_OK;
@@ -243,7 +644,7 @@ template <class V>
 HRESULT ZEBTQDeserializer::GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child,
                                            V& value) const {
     GetElement(name, child);
-    if (child == nullptr || FAILED(GetAttrVal(child->m_record, value))) {
+    if (child == nullptr || FAILED(convert(child->m_store, child->m_type, child->m_value, value))) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
@@ -272,95 +673,128 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
 
 HRESULT ZEBTQDeserializer::GetElements(ChildList& children) const {
     // By name, in the names' order; within a name, in order of addition.
-    std::vector<const ChildGroup*> byName;
-    byName.reserve(m_children.size());
-    for (const auto& group : m_children)
-        byName.push_back(&group);
-    std::sort(byName.begin(), byName.end(),
-              [](const ChildGroup* a, const ChildGroup* b) { return a->name < b->name; });
-    for (const ChildGroup* group : byName) {
-        for (const ZEBTQDeserializer* child : group->children)
-            Reached(child);
-        children.insert(children.end(), group->children.begin(), group->children.end());
-    }
+    if (m_children == 0)
+        return S_OK;
+    auto* header = ZEBTQTreeArray(m_store->arena, m_children);
+    if (!(header->flags & Sorted))
+        SortChildren();
+    ZEBTQDeserializer* const* all = childPointers(header);
+    for (std::uint32_t i = 0; i < header->count; ++i)
+        Reached(all[i]);
+    children.insert(children.end(), all, all + header->count);
     return S_OK;
 }
 
 HRESULT ZEBTQDeserializer::GetElements(const std::u16string& name, ChildList::const_iterator& begin,
                                        ChildList::const_iterator& end) const {
-    if (const ChildGroup* group = FindGroup(name)) {
-        for (const ZEBTQDeserializer* child : group->children)
-            Reached(child);
-        begin = group->children.cbegin();
-        end = group->children.cend();
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!FindRun(name, first, last))
+        return S_OK;
+    ZEBTQReaderTree& tree = *m_store;
+    auto* header = ZEBTQTreeArray(tree.arena, m_children);
+    ZEBTQDeserializer* const* children = childPointers(header);
+    for (std::uint32_t i = first; i < last; ++i)
+        Reached(children[i]);
+    // The range is a list kept by the tree until a child is added to this node.
+    auto& lists = tree.ranges[this];
+    ChildList* list = nullptr;
+    for (auto& [start, kept] : lists)
+        if (start == first)
+            list = kept.get();
+    if (!list) {
+        auto made = std::make_unique<ChildList>(children + first, children + last);
+        list = made.get();
+        lists.emplace_back(first, std::move(made));
+        header->flags |= HasRanges;
     }
+    begin = list->cbegin();
+    end = list->cend();
     return S_OK;
 }
 
 bool ZEBTQDeserializer::HasElement(const std::u16string& name) const {
-    const ChildGroup* group = FindGroup(name);
-    return group && !group->children.empty();
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    return FindRun(name, begin, end);
 }
 
 void ZEBTQDeserializer::SetId(const std::u16string& name) {
-    m_record.name = name;
+    SetNameId(Store().intern(name));
+}
+
+void ZEBTQDeserializer::SetOwnValue(Type type, std::uint64_t value) {
+    m_type = static_cast<std::uint8_t>(type);
+    m_value = value;
 }
 
 void ZEBTQDeserializer::SetValue(const std::u16string& value) {
-    m_record.type = ZEBTQSerializationVariable::String;
-    m_record.value.s = value;
+    SetOwnValue(ZEBTQSerializationVariable::String, Store().storeText(value));
 }
 
 void ZEBTQDeserializer::SetValue(int value) {
-    m_record.type = ZEBTQSerializationVariable::Int;
-    m_record.value.i = value;
+    SetOwnValue(ZEBTQSerializationVariable::Int, bitsOf(value));
 }
 
 void ZEBTQDeserializer::SetValue(double value) {
     // Stored as it is: only the writer rounds.
-    m_record.type = ZEBTQSerializationVariable::Double;
-    m_record.value.d = value;
+    SetOwnValue(ZEBTQSerializationVariable::Double, bitsOf(value));
 }
 
 void ZEBTQDeserializer::SetValue(bool value) {
-    m_record.type = ZEBTQSerializationVariable::Bool;
-    m_record.value.b = value;
+    SetOwnValue(ZEBTQSerializationVariable::Bool, value ? 1 : 0);
 }
 
 // One record per name: a later value replaces the earlier record, type included.
-
-void ZEBTQDeserializer::SetAttribute(ZEBTQSerializationVariable&& record) {
-    if (auto* known = const_cast<ZEBTQSerializationVariable*>(FindAttribute(record.name))) {
-        *known = std::move(record);
-        return;
+void ZEBTQDeserializer::SetAttribute(const std::u16string& name, Type type, std::uint64_t value) {
+    ZEBTQReaderTree& tree = Store();
+    const std::uint32_t id = tree.intern(name);
+    if (m_attributes != 0) {
+        auto* header = ZEBTQTreeArray(tree.arena, m_attributes);
+        auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
+        AttributeRecord* known = nullptr;
+        if (header->count <= ScannedAttributes) {
+            for (std::uint32_t i = 0; i < header->count && !known; ++i)
+                if (records[i].name == id)
+                    known = &records[i];
+        } else {
+            const auto found = tree.attributeIndex.find(AttributeKey{this, id});
+            if (found != tree.attributeIndex.end())
+                known = &records[found->second];
+        }
+        if (known) {
+            known->type = type;
+            known->value = value;
+            return;
+        }
     }
-    m_attributes.push_back(std::move(record));
-    indexLast(m_attributes, m_attributeIndex,
-              [](const ZEBTQSerializationVariable& known) -> const std::u16string& { return known.name; });
+    auto* record =
+        static_cast<AttributeRecord*>(ZEBTQTreeAppend(tree.arena, m_attributes, sizeof(AttributeRecord)));
+    *record = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
+    auto* header = ZEBTQTreeArray(tree.arena, m_attributes);
+    if (header->count == ScannedAttributes + 1) {
+        const auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
+        for (std::uint32_t i = 0; i < header->count; ++i)
+            tree.attributeIndex[AttributeKey{this, records[i].name}] = i;
+    } else if (header->count > ScannedAttributes + 1) {
+        tree.attributeIndex[AttributeKey{this, id}] = header->count - 1;
+    }
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, const std::u16string& value) {
-    ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::String);
-    record.value.s = value;
-    SetAttribute(std::move(record));
+    SetAttribute(name, ZEBTQSerializationVariable::String, Store().storeText(value));
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, int value) {
-    ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::Int);
-    record.value.i = value;
-    SetAttribute(std::move(record));
+    SetAttribute(name, ZEBTQSerializationVariable::Int, bitsOf(value));
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, double value) {
-    ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::Double);
-    record.value.d = value;
-    SetAttribute(std::move(record));
+    SetAttribute(name, ZEBTQSerializationVariable::Double, bitsOf(value));
 }
 
 void ZEBTQDeserializer::AddAttributeValue(const std::u16string& name, bool value) {
-    ZEBTQSerializationVariable record = ZEBTQMakeRecord(name, ZEBTQSerializationVariable::Bool);
-    record.value.b = value;
-    SetAttribute(std::move(record));
+    SetAttribute(name, ZEBTQSerializationVariable::Bool, value ? 1 : 0);
 }
 
 void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer* child) {
@@ -371,31 +805,82 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
         return;
     }
     std::unique_ptr<ZEBTQDeserializer> owned(child);
-    auto* group = const_cast<ChildGroup*>(FindGroup(name));
-    if (!group) {
-        m_children.push_back(ChildGroup{name, {}, {}, false});
-        indexLast(m_children, m_childIndex,
-                  [](const ChildGroup& known) -> const std::u16string& { return known.name; });
-        group = &m_children.back();
+    ZEBTQReaderTree* tree = &Store();
+    ZEBTQReaderTree* other = child->m_store;
+    if (other == nullptr) {
+        child->m_store = tree;
+        ++tree->nodeCount;
+    } else if (other != tree) {
+        // A part built on its own joins this tree: the smaller store is copied into the larger.
+        if (other->root == child && other->nodeCount > tree->nodeCount) {
+            auto* root = static_cast<ZEBTQDeserializer*>(const_cast<void*>(tree->root));
+            other->take(root, *tree);
+            other->root = root;
+            ZEBTQReaderTree::drop(tree);
+            tree = other;
+        } else {
+            tree->take(child, *other);
+            if (other->root == child)
+                ZEBTQReaderTree::drop(other);
+        }
     }
-    group->children.push_back(owned.get());
-    owned.release();
+    const std::uint32_t id = tree->intern(name);
+    ZEBTQTreeRef children = m_children;
+    const bool first = children == 0;
+    // The parallel arrays of the children move together, so the array grows here by hand.
+    if (first) {
+        children = ZEBTQTreeNewArray(tree->arena, 1, ChildBytes);
+        ZEBTQTreeArray(tree->arena, children)->flags = Sorted;
+    }
+    auto* header = ZEBTQTreeArray(tree->arena, children);
+    if (header->count == header->capacity(ChildBytes)) {
+        const ZEBTQTreeRef larger =
+            ZEBTQTreeNewArray(tree->arena, std::size_t{header->count} + 1, ChildBytes);
+        header = ZEBTQTreeArray(tree->arena, children);
+        auto* moved = ZEBTQTreeArray(tree->arena, larger);
+        std::copy(childPointers(header), childPointers(header) + header->count, childPointers(moved));
+        std::copy(childNames(header), childNames(header) + header->count, childNames(moved));
+        moved->count = header->count;
+        moved->flags = header->flags;
+        tree->arena.releaseBlock(children, header->sizeClass);
+        children = larger;
+        header = moved;
+    }
+    const std::uint32_t count = header->count;
+    if (count > 0 && (header->flags & Sorted)) {
+        const std::uint32_t last = childNames(header)[count - 1];
+        if (last != id && tree->name(id) < tree->name(last))
+            header->flags &= static_cast<std::uint8_t>(~Sorted);
+    }
+    childPointers(header)[count] = owned.release();
+    childNames(header)[count] = id;
+    header->count = count + 1;
+    m_children = children;
 }
 
 void ZEBTQDeserializer::StopReading() const {
-    if (!m_anyCursor)
+    if (m_children == 0)
         return;
-    for (const auto& group : m_children)
-        group.reading = false;
-    m_anyCursor = false;
+    auto* header = ZEBTQTreeArray(m_store->arena, m_children);
+    if (header->flags & HasCursors) {
+        const auto found = m_store->cursors.find(this);
+        m_store->arena.releaseBlock(found->second, ZEBTQTreeArray(m_store->arena, found->second)->sizeClass);
+        m_store->cursors.erase(found);
+        header->flags &= static_cast<std::uint8_t>(~HasCursors);
+    }
+    if (header->flags & HasRanges) {
+        m_store->ranges.erase(this);
+        header->flags &= static_cast<std::uint8_t>(~HasRanges);
+    }
 }
 
-void ZEBTQDeserializer::Reached(const ZEBTQDeserializer* child) const {
+void ZEBTQDeserializer::Reached(ZEBTQDeserializer* child) const {
     child->m_reading = m_reading;
 }
 
 void ZEBTQDeserializer::ResetCursors() const {
-    // Each reset starts a reading that no node has taken part in yet.
-    static std::atomic<std::uint64_t> readings{0};
-    m_reading = ++readings;
+    // Each reset starts a reading that no node has taken part in yet. A node without a store has
+    // no children, so no cursors.
+    if (m_store != nullptr)
+        m_reading = m_store->newReading();
 }

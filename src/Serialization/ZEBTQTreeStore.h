@@ -1,0 +1,144 @@
+// The storage that the nodes of one serialization tree share: an arena for texts and per-node
+// arrays, and the tree's table of names and version tags.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A reference into a tree's arena: a chunk number and an offset in 8-byte units. 0 is no reference.
+using ZEBTQTreeRef = std::uint32_t;
+
+// Memory of one tree, handed out in 8-byte units and freed all at once with the tree. Chunks grow
+// from 256 bytes to 4 MiB, so a tree of one node costs little and a large one a chunk per 4 MiB; a
+// request that does not fit the chunk sizes gets a chunk of its own. Arrays that grow (a node's
+// children, its attributes) take blocks of 4, 6, 8, 12, 16, 24, ... units (steps of 1.5 and 4/3),
+// and a block given back is kept for the next array of its size.
+class ZEBTQTreeArena {
+public:
+    static constexpr unsigned OffsetBits = 19; // 2^19 units of 8 bytes: 4 MiB
+    static constexpr std::uint32_t OffsetMask = (1u << OffsetBits) - 1;
+
+    ZEBTQTreeArena() = default;
+    ZEBTQTreeArena(const ZEBTQTreeArena&) = delete;
+    ZEBTQTreeArena& operator=(const ZEBTQTreeArena&) = delete;
+    ~ZEBTQTreeArena();
+
+    // Room for `bytes`, aligned to 8 and uninitialised.
+    ZEBTQTreeRef allocate(std::size_t bytes);
+
+    void* at(ZEBTQTreeRef ref) const {
+        return m_chunks[ref >> OffsetBits] + (static_cast<std::size_t>(ref & OffsetMask) << 3);
+    }
+    template <class T> T* as(ZEBTQTreeRef ref) const { return static_cast<T*>(at(ref)); }
+
+    // A block of blockBytes(sizeClass), recycled through a free list per size.
+    ZEBTQTreeRef allocateBlock(unsigned sizeClass);
+    void releaseBlock(ZEBTQTreeRef ref, unsigned sizeClass);
+    // Whether the arena holds no more than its first chunk.
+    bool small() const { return m_chunks.size() <= 2; }
+    // Forgets everything handed out; the first chunk stays for what comes next.
+    void reset();
+
+    // The smallest size class whose block holds `bytes`, and the bytes of a class's block.
+    static unsigned sizeClassFor(std::size_t bytes);
+    static std::size_t blockBytes(unsigned sizeClass) {
+        const std::size_t units = std::size_t{4} << (sizeClass / 2);
+        return 8 * (sizeClass % 2 == 0 ? units : units + units / 2);
+    }
+
+private:
+    ZEBTQTreeRef newChunk(std::size_t bytes, bool current);
+
+    std::vector<char*> m_chunks;
+    std::size_t m_current = 0;  // the chunk that small requests are cut from (0: none)
+    std::size_t m_used = 0;     // units used in it
+    std::size_t m_capacity = 0; // its size in units
+    std::size_t m_nextSize = 32;
+    std::vector<ZEBTQTreeRef> m_free; // per size class, the first free block (linked through it)
+};
+
+// The names and version tags of one tree, each kept once, and the texts of its values.
+class ZEBTQTreeStore {
+public:
+    explicit ZEBTQTreeStore(const void* root);
+    ZEBTQTreeStore(const ZEBTQTreeStore&) = delete;
+    // Empties the store for a tree of one node, `root`, keeping the memory of a small store.
+    void reset(const void* newRoot);
+    // Whether the store holds little, so that keeping it for the next tree costs little.
+    bool small() const { return nodeCount <= 1 && arena.small() && m_names.size() <= ScannedNames; }
+    ZEBTQTreeStore& operator=(const ZEBTQTreeStore&) = delete;
+
+    // The number of a name, adding it when it is new; name 0 is the empty name.
+    std::uint32_t intern(std::u16string_view name);
+    // The number of a name already known, or NoName.
+    std::uint32_t find(std::u16string_view name) const;
+    static constexpr std::uint32_t NoName = 0xFFFFFFFFu;
+    std::u16string_view name(std::uint32_t id) const {
+        return id == 0 ? std::u16string_view() : m_names[id - 1];
+    }
+    std::size_t nameCount() const { return m_names.size() + 1; }
+
+    // Version tags are numbered apart from names, from 1; 0 is the newest tag, which every node
+    // starts with.
+    std::uint32_t internVersion(std::u16string_view tag);
+    std::u16string_view version(std::uint32_t id) const;
+    std::size_t versionCount() const { return m_versions.size() + 1; }
+
+    // A text kept in the arena: its length, then its code units.
+    ZEBTQTreeRef storeText(std::u16string_view text);
+    std::u16string_view text(ZEBTQTreeRef ref) const {
+        const auto* length = arena.as<std::uint32_t>(ref);
+        return {reinterpret_cast<const char16_t*>(length + 1), *length};
+    }
+
+    ZEBTQTreeArena arena;
+    const void* root;          // the node whose destruction frees the tree
+    std::size_t nodeCount = 1; // nodes that use this store
+    // The real numbers of a node's name or version where they do not fit in the node.
+    std::unordered_map<const void*, std::uint32_t> nameOverflow;
+    std::unordered_map<const void*, std::uint32_t> versionOverflow;
+
+private:
+    // Up to this many names are looked through; past it they are indexed.
+    static constexpr std::size_t ScannedNames = 8;
+    std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
+    std::unordered_map<std::u16string_view, std::uint32_t> m_nameIndex;
+    std::vector<std::uint32_t> m_versions;      // name numbers of the tags 1, 2, ...
+    std::vector<std::uint32_t> m_versionOfName; // tag number by name number (0: not a tag)
+    std::uint32_t m_lastVersion = 0;            // the tag most recently looked up
+};
+
+// A growing array of fixed-size records in the arena: this header, then the records, as many as
+// the block holds. `flags` belong to the array's owner.
+struct ZEBTQTreeArrayHeader {
+    std::uint32_t count;
+    std::uint8_t sizeClass;
+    std::uint8_t flags;
+    std::uint16_t unused;
+
+    std::uint32_t capacity(std::size_t recordBytes) const {
+        return static_cast<std::uint32_t>((ZEBTQTreeArena::blockBytes(sizeClass) - sizeof(*this)) /
+                                          recordBytes);
+    }
+};
+
+inline ZEBTQTreeArrayHeader* ZEBTQTreeArray(const ZEBTQTreeArena& arena, ZEBTQTreeRef ref) {
+    return arena.as<ZEBTQTreeArrayHeader>(ref);
+}
+
+template <class Record> Record* ZEBTQTreeRecords(ZEBTQTreeArrayHeader* header) {
+    return reinterpret_cast<Record*>(header + 1);
+}
+
+// A new array of at least `capacity` records of `recordBytes` each.
+ZEBTQTreeRef ZEBTQTreeNewArray(ZEBTQTreeArena& arena, std::size_t capacity, std::size_t recordBytes);
+
+// Room for one more record at the end of the array at `ref` (made when `ref` is 0, moved to a
+// block twice as large when full); the count already includes the new record.
+void* ZEBTQTreeAppend(ZEBTQTreeArena& arena, ZEBTQTreeRef& ref, std::size_t recordBytes);
