@@ -117,7 +117,8 @@ class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
     HRESULT GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1,
                     ZEBBaseUnknown_var& key2) const;
     template <class T> HRESULT Remove(const QELSharedHandle<T>& entity);
-    // The keys of an entity of any kind; E_FAIL, keys untouched, for an object of none of the kinds.
+    // The keys of an entity of any kind; E_FAIL, keys untouched, for an object of none of the kinds;
+    // S_FALSE and two null keys for a null handle.
     HRESULT GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
                     ZEBBaseUnknown_var& key2) const;
 

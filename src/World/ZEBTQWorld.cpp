@@ -390,9 +390,13 @@ bool keysOfKind(const ZEBTQWorld& world, const QELSharedHandle<QELBasicEntity>& 
 
 HRESULT ZEBTQWorld::GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
                             ZEBBaseUnknown_var& key2) const {
+    // A null handle matches nothing, as in each kind's registry.
+    if (!entity) {
+        key1.reset();
+        key2.reset();
+        return S_FALSE;
+    }
     HRESULT result = E_FAIL;
-    if (!entity)
-        return result;
     keysOfKind<ZEBTQActuator>(*this, entity, key1, key2, result) ||
         keysOfKind<ZEBTQBody>(*this, entity, key1, key2, result) ||
         keysOfKind<ZEBTQConnector>(*this, entity, key1, key2, result) ||
