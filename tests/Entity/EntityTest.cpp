@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
 using namespace zebtq_test;
 
 namespace {
@@ -108,6 +115,58 @@ TEST(EntityIdentifier, GeneratedOnceAsUuidText) {
     EXPECT_EQ(reports.count(), 1);
     a->GetIdentifier(again);
     EXPECT_EQ(again, ida);
+}
+
+std::u16string generatedIdentifier() {
+    std::u16string id;
+    parameter(u"P")->GetIdentifier(id);
+    return id;
+}
+
+// "id" and an upper-case version 4 UUID text of the RFC 4122 variant.
+bool hasUuidShape(const std::u16string& id) {
+    static const std::regex shape("id[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    return std::regex_match(std::string(id.begin(), id.end()), shape);
+}
+
+// The identifier that a forked child generates, read from a pipe; empty when the child failed.
+std::u16string identifierFromChild() {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const std::u16string id = generatedIdentifier();
+        const auto size = static_cast<ssize_t>(id.size() * sizeof(char16_t));
+        const bool written = write(ends[1], id.data(), static_cast<std::size_t>(size)) == size;
+        close(ends[1]);
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    std::u16string id;
+    char16_t buffer[64];
+    ssize_t got = 0;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
+        id.append(buffer, static_cast<std::size_t>(got) / sizeof(char16_t));
+    close(ends[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return id;
+}
+
+// Forked children and the parent after them each draw their own identifiers: a generator whose state
+// was copied into the children would give them all the same next identifier.
+TEST(EntityIdentifier, ForkedProcessesDrawDifferentIdentifiers) {
+    const std::u16string before = generatedIdentifier();
+    const std::u16string first = identifierFromChild();
+    const std::u16string second = identifierFromChild();
+    const std::u16string after = generatedIdentifier();
+    const std::set<std::u16string> distinct{before, first, second, after};
+    EXPECT_EQ(distinct.size(), 4u);
+    for (const std::u16string& id : {before, first, second, after})
+        EXPECT_TRUE(hasUuidShape(id)) << std::string(id.begin(), id.end());
 }
 
 TEST(EntityIdentifier, SetBeforeFirstRequestOnlyOnce) {
