@@ -145,6 +145,11 @@ private:
     QELDynamicObject* _duplicateObject(QELDynamicObject::CopyMode mode) const override;
     void orphanMembers();
 
+    // The factory itself, for an expression that reads its equation into it and shares it, so
+    // that the equation outlives the world when the expression does.
+    friend class ZEBTQExpression;
+    const std::shared_ptr<ZEBHXFactory>& SharedHXFactory() const { return m_factory; }
+
     template <class T> ZEBTQRegistry<T>& RegistryOf();
     template <class T> const ZEBTQRegistry<T>& RegistryOf() const;
     // Makes a value a logical child of the basic world before it is registered.
