@@ -85,17 +85,44 @@ HRESULT ZEBTQAttribute::GetChild(int index, QELSharedHandle<ZEBTQAttribute>& chi
 }
 
 HRESULT ZEBTQAttribute::GetAllChildren(QELSharedVector<ZEBTQAttribute>& descendants) const {
-    HRESULT result = GetChildrenCount() == 0 ? S_FALSE : E_FAIL;
-    for (int i = 0; i < GetChildrenCount(); ++i) {
+    // Depth first in pre-order, the attributes being walked on a stack of their own, so that a
+    // forest as deep as a file makes it takes no call level per generation. Each level answers as
+    // the level of its last child that could be taken did (S_FALSE for one without children,
+    // E_FAIL when none could be taken), and the walk answers as the top level. The descendants
+    // are gathered first and appended at once.
+    struct Level {
+        const ZEBTQAttribute* attribute;
+        int next;
+        HRESULT result;
+    };
+    const auto levelOf = [](const ZEBTQAttribute* attribute) {
+        return Level{attribute, 0, attribute->GetChildrenCount() == 0 ? S_FALSE : E_FAIL};
+    };
+    std::vector<QELSharedHandle<ZEBTQAttribute>> found;
+    std::vector<Level> levels{levelOf(this)};
+    HRESULT result = S_FALSE;
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.attribute->GetChildrenCount()) {
+            result = level.result;
+            levels.pop_back();
+            if (!levels.empty())
+                levels.back().result = result;
+            continue;
+        }
         QELSharedHandle<ZEBTQAttribute> child;
-        GetChild(i, child);
+        level.attribute->GetChild(level.next++, child);
         if (!child) {
             ZEBTQ_REPORT();
             continue;
         }
-        descendants.push_back(child);
-        result = child->GetAllChildren(descendants);
+        const ZEBTQAttribute* next = child.get();
+        found.push_back(std::move(child));
+        levels.push_back(levelOf(next));
     }
+    descendants.reserve(descendants.size() + found.size());
+    for (QELSharedHandle<ZEBTQAttribute>& descendant : found)
+        descendants.push_back(std::move(descendant));
     return result;
 }
 

@@ -277,6 +277,37 @@ TEST(EntityForest, FindsByNameInTheWholeForest) {
     EXPECT_EQ(state, s1);
 }
 
+// Chains as deep as a file can make them, each parameter held only by the one before it (as its
+// child, or as an element it aggregates): a parameter forest of a million generations is gathered
+// in depth-first order, and letting go of the first parameter destroys the chain, neither taking a
+// call level per parameter.
+TEST(EntityForest, AMillionDeepChainIsGatheredAndGoesWithoutRecursion) {
+    constexpr int Depth = 1'000'000;
+    const std::int64_t live = QELDynamicObject::liveObjectCount();
+    for (const bool asChildren : {true, false}) {
+        SCOPED_TRACE(asChildren ? "child parameters" : "aggregated elements");
+        QELSharedHandle<ZEBTQParameter> first = parameter(u"0");
+        QELSharedHandle<ZEBTQParameter> last = first;
+        for (int i = 1; i < Depth; ++i) {
+            const QELSharedHandle<ZEBTQParameter> next = parameter(i == Depth - 1 ? u"last" : u"P");
+            ASSERT_EQ(asChildren ? last->AddChild(next) : last->AddAggregatedElement(next), S_OK);
+            last = next;
+        }
+        if (asChildren) {
+            auto entity = parameter(u"E");
+            entity->AddParameter(first);
+            QELSharedVector<ZEBTQParameter> all;
+            EXPECT_EQ(entity->GetAllParameters(all), S_OK);
+            ASSERT_EQ(all.size(), std::size_t{Depth});
+            EXPECT_EQ(all.front(), first);
+            EXPECT_EQ(all.back(), last);
+        }
+        last = nullptr;
+        first = nullptr;
+        EXPECT_EQ(QELDynamicObject::liveObjectCount(), live);
+    }
+}
+
 TEST(AttributeForest, ChildrenOfTheSameKindAndNoCycles) {
     ReportCapture reports;
     Forest f;
