@@ -100,6 +100,7 @@ public:
         entities.clear();
         if (!list)
             return S_FALSE;
+        entities.reserve(list->size());
         list->forEach([&](const QELSharedHandle<T>& entity) { entities.push_back(entity); });
         return S_OK;
     }
@@ -221,6 +222,7 @@ private:
                     push_back(entity);
         }
 
+        std::size_t size() const { return (head ? 1 : 0) + (rest ? rest->items.size() : 0); }
         template <class F> void forEach(F&& visit) const {
             if (head)
                 visit(head);

@@ -120,7 +120,7 @@ HRESULT ZEBTQAttribute::GetAllChildren(QELSharedVector<ZEBTQAttribute>& descenda
         found.push_back(std::move(child));
         levels.push_back(levelOf(next));
     }
-    descendants.reserve(descendants.size() + found.size());
+    ZEBTQReserveMore(descendants, found.size());
     for (QELSharedHandle<ZEBTQAttribute>& descendant : found)
         descendants.push_back(std::move(descendant));
     return result;
