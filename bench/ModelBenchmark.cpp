@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -124,6 +125,42 @@ void ModelSteps(benchmark::State& state) {
 }
 
 BENCHMARK(ModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Loading a world that holds a chain of n parameters, each the child of the one before, written root
+// first (0) or deepest first (1): the load time per parameter, which should not depend on the order.
+void ParameterChainLoad(benchmark::State& state) {
+    const bool deepestFirst = state.range(0) != 0;
+    const int n = static_cast<int>(state.range(1));
+    Chain source;
+    std::vector<QELSharedHandle<ZEBTQParameter>> chain;
+    for (int i = 0; i < n; ++i) {
+        chain.push_back(ZEBTQParameter::create(u"P"));
+        if (i > 0)
+            chain[static_cast<std::size_t>(i - 1)]->AddChild(chain.back());
+    }
+    if (deepestFirst)
+        std::reverse(chain.begin(), chain.end());
+    for (const auto& parameter : chain) {
+        source.world->Add<ZEBTQAttribute>(parameter);
+        source.entities.push_back(parameter);
+    }
+    zebtq_test::MemoryWriter root;
+    source.world->Serialize(&root);
+    const auto reader = zebtq_test::copyTree(root);
+    double loadNs = 0;
+    for (auto _ : state) {
+        Chain target;
+        loadNs = nanoseconds([&] { target.world->Deserialize(reader.get()); });
+        target.adopt<ZEBTQAttribute>();
+    }
+    state.counters["load_ns"] = loadNs / n;
+}
+
+BENCHMARK(ParameterChainLoad)
+    ->ArgsProduct({{0, 1}, {5000, 20000}})
+    ->ArgNames({"deepest_first", "n"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -50,13 +50,19 @@ public:
             return item.counted() == handle.counted();
         });
     }
+    // A failed allocation leaves the list as it was.
     void push_back(const QELSharedHandle<T>& handle) {
         m_items.push_back(handle);
-        if (m_counts) {
-            if (handle)
-                ++(*m_counts)[handle.counted()];
-        } else if (m_items.size() > IndexedFrom) {
-            index();
+        try {
+            if (m_counts) {
+                if (handle)
+                    ++(*m_counts)[handle.counted()];
+            } else if (m_items.size() > IndexedFrom) {
+                index();
+            }
+        } catch (...) {
+            m_items.pop_back();
+            throw;
         }
     }
     // Erases the first entry of that referent (later entries move down); false when there is none.

@@ -1,17 +1,22 @@
-// Filling handle vectors whose final size is known: the bytes allocated per handle stay the same
-// however many handles there are. A vector grown by its own steps of 32 copies itself once per 32
-// handles, so the bytes it allocates grow with the square of the count.
+// What filling handle vectors and loading parameter forests allocate, as a measure of their cost
+// that no other load on the machine disturbs.
 #include "support/AllocationControl.h"
+#include "support/MemoryTree.h"
+#include "support/ModelBuilder.h"
 
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace {
 
+// Filling handle vectors whose final size is known: the bytes allocated per handle stay the same
+// however many handles there are. A vector grown by its own steps of 32 copies itself once per 32
+// handles, so the bytes it allocates grow with the square of the count.
 // A fill of n handles, made ready outside the count (build) and then measured (fill); fill answers
 // how many handles it gathered.
 struct FillCase {
@@ -91,6 +96,51 @@ TEST(HandleFills, BytesPerHandleDoNotGrowWithTheCount) {
         EXPECT_LT(large, 256.0);
         EXPECT_LT(large, 1.5 * small + 16.0);
     }
+}
+
+// The allocations made by loading a world that holds a chain of n parameters, each the child of the
+// one before, written root first or deepest first.
+std::size_t allocationsToLoadChain(int n, bool deepestFirst) {
+    zebtq_test::Model source;
+    std::vector<QELSharedHandle<ZEBTQParameter>> chain;
+    for (int i = 0; i < n; ++i) {
+        chain.push_back(ZEBTQParameter::create(u"P"));
+        if (i > 0)
+            chain[static_cast<std::size_t>(i - 1)]->AddChild(chain.back());
+    }
+    if (deepestFirst)
+        std::reverse(chain.begin(), chain.end());
+    for (const auto& parameter : chain) {
+        source.world->Add<ZEBTQAttribute>(parameter);
+        source.entities.push_back(parameter);
+    }
+    source.numberIdentifiers();
+    zebtq_test::MemoryWriter written;
+    written.SetVersion(u"V4.1");
+    source.world->Serialize(&written);
+    const auto read = zebtq_test::copyTree(written);
+
+    zebtq_test::Model target;
+    const std::size_t before = zebtq_test::allocationTotals().count;
+    EXPECT_EQ(target.world->Deserialize(read.get()), S_OK);
+    const std::size_t allocations = zebtq_test::allocationTotals().count - before;
+    EXPECT_EQ(target.world->Count<ZEBTQAttribute>(), n);
+    QELSharedHandle<ZEBTQAttribute> root;
+    target.world->Get<ZEBTQAttribute>(deepestFirst ? n - 1 : 0, root);
+    QELSharedVector<ZEBTQAttribute> descendants;
+    root->GetAllChildren(descendants);
+    EXPECT_EQ(descendants.size() + 1, static_cast<std::size_t>(n)) << "the chain is read whole";
+    return allocations;
+}
+
+// Refusing cycles costs the same whichever end of a chain a file lists first: checking a new child
+// by walking its whole forest made each link of a chain listed deepest first walk all the links
+// below it.
+TEST(ParameterForestLoad, ChainListedDeepestFirstCostsAsMuchAsRootFirst) {
+    constexpr int Links = 5'000;
+    const std::size_t rootFirst = allocationsToLoadChain(Links, false);
+    const std::size_t deepestFirst = allocationsToLoadChain(Links, true);
+    EXPECT_LT(deepestFirst, 2 * rootFirst) << rootFirst << " allocations root first";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -330,6 +331,60 @@ TEST(AttributeForest, ChildrenOfTheSameKindAndNoCycles) {
     QELSharedVector<ZEBTQAttribute> all;
     EXPECT_EQ(f.p2->GetAllChildren(all), S_FALSE);
     EXPECT_EQ(all.size(), 2u);
+}
+
+// Random additions of children and removals of roots, against a plain reachability walk over the
+// links accepted so far: every answer is the one that walk gives. Most additions go to a few
+// attributes, so that some gather many parents, and removing a root makes its children forget it.
+TEST(AttributeForest, CycleAnswersMatchAPlainWalk) {
+    constexpr int Size = 40;
+    std::mt19937 random(12345);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<QELSharedHandle<ZEBTQParameter>> live;
+        for (int i = 0; i < Size; ++i)
+            live.push_back(parameter(u"P"));
+        std::vector<std::set<int>> children(Size);
+        const auto reaches = [&](int from, int to) {
+            std::vector<int> pending{from};
+            std::set<int> seen{from};
+            while (!pending.empty()) {
+                const int at = pending.back();
+                pending.pop_back();
+                if (at == to)
+                    return true;
+                for (const int child : children[static_cast<std::size_t>(at)])
+                    if (seen.insert(child).second)
+                        pending.push_back(child);
+            }
+            return false;
+        };
+        const auto hasParent = [&](int i) {
+            for (const auto& list : children)
+                if (list.count(i))
+                    return true;
+            return false;
+        };
+        ReportCapture reports;
+        for (int step = 0; step < 800; ++step) {
+            const int parent = static_cast<int>(random() % Size);
+            const int child =
+                random() % 2 ? static_cast<int>(random() % 4) : static_cast<int>(random() % Size);
+            if (step % 50 == 49 && live[static_cast<std::size_t>(parent)] && !hasParent(parent)) {
+                live[static_cast<std::size_t>(parent)] = nullptr;
+                children[static_cast<std::size_t>(parent)].clear();
+                continue;
+            }
+            if (!live[static_cast<std::size_t>(parent)] || !live[static_cast<std::size_t>(child)])
+                continue;
+            auto& listed = children[static_cast<std::size_t>(parent)];
+            const HRESULT expected = listed.count(child) ? S_FALSE : reaches(child, parent) ? E_FAIL : S_OK;
+            ASSERT_EQ(live[static_cast<std::size_t>(parent)]->AddChild(live[static_cast<std::size_t>(child)]),
+                      expected)
+                << "round " << round << ", step " << step << ": " << parent << " <- " << child;
+            if (expected == S_OK)
+                listed.insert(child);
+        }
+    }
 }
 
 TEST(EntityWorld, FoundThroughTheBasicWorldsExtension) {
