@@ -3,6 +3,7 @@
 // tree, load, and the XML host's write and read. Each is reported per entity, with the bytes per
 // tree node and the process's peak memory.
 #include "support/MemoryTree.h"
+#include "support/ModelBuilder.h"
 
 #include <XmlHost/XmlReaderNode.h>
 #include <XmlHost/XmlWriterNode.h>
@@ -12,7 +13,6 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -131,27 +131,15 @@ BENCHMARK(ModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(b
 void ParameterChainLoad(benchmark::State& state) {
     const bool deepestFirst = state.range(0) != 0;
     const int n = static_cast<int>(state.range(1));
-    Chain source;
-    std::vector<QELSharedHandle<ZEBTQParameter>> chain;
-    for (int i = 0; i < n; ++i) {
-        chain.push_back(ZEBTQParameter::create(u"P"));
-        if (i > 0)
-            chain[static_cast<std::size_t>(i - 1)]->AddChild(chain.back());
-    }
-    if (deepestFirst)
-        std::reverse(chain.begin(), chain.end());
-    for (const auto& parameter : chain) {
-        source.world->Add<ZEBTQAttribute>(parameter);
-        source.entities.push_back(parameter);
-    }
+    zebtq_test::Model source;
+    zebtq_test::addParameterChain(source, n, deepestFirst);
     zebtq_test::MemoryWriter root;
     source.world->Serialize(&root);
     const auto reader = zebtq_test::copyTree(root);
     double loadNs = 0;
     for (auto _ : state) {
-        Chain target;
+        zebtq_test::Model target;
         loadNs = nanoseconds([&] { target.world->Deserialize(reader.get()); });
-        target.adopt<ZEBTQAttribute>();
     }
     state.counters["load_ns"] = loadNs / n;
 }

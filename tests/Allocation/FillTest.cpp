@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -102,18 +101,7 @@ TEST(HandleFills, BytesPerHandleDoNotGrowWithTheCount) {
 // one before, written root first or deepest first.
 std::size_t allocationsToLoadChain(int n, bool deepestFirst) {
     zebtq_test::Model source;
-    std::vector<QELSharedHandle<ZEBTQParameter>> chain;
-    for (int i = 0; i < n; ++i) {
-        chain.push_back(ZEBTQParameter::create(u"P"));
-        if (i > 0)
-            chain[static_cast<std::size_t>(i - 1)]->AddChild(chain.back());
-    }
-    if (deepestFirst)
-        std::reverse(chain.begin(), chain.end());
-    for (const auto& parameter : chain) {
-        source.world->Add<ZEBTQAttribute>(parameter);
-        source.entities.push_back(parameter);
-    }
+    zebtq_test::addParameterChain(source, n, deepestFirst);
     source.numberIdentifiers();
     zebtq_test::MemoryWriter written;
     written.SetVersion(u"V4.1");
