@@ -5,6 +5,7 @@
 // holds, host nodes included), the nodes per body and the process's peak memory.
 #include "Chain.h"
 #include "support/MemoryTree.h"
+#include "support/ModelBuilder.h"
 
 #include <XmlHost/XmlReaderNode.h>
 #include <XmlHost/XmlWriterNode.h>
@@ -100,6 +101,30 @@ void ModelSteps(benchmark::State& state) {
 }
 
 BENCHMARK(ModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Loading a world that holds a chain of n parameters, each the child of the one before, written root
+// first (0) or deepest first (1): the load time per parameter, which should not depend on the order.
+void ParameterChainLoad(benchmark::State& state) {
+    const bool deepestFirst = state.range(0) != 0;
+    const int n = static_cast<int>(state.range(1));
+    zebtq_test::Model source;
+    zebtq_test::addParameterChain(source, n, deepestFirst);
+    zebtq_test::MemoryWriter root;
+    source.world->Serialize(&root);
+    const auto reader = zebtq_test::copyTree(root);
+    double loadNs = 0;
+    for (auto _ : state) {
+        zebtq_test::Model target;
+        loadNs = nanoseconds([&] { target.world->Deserialize(reader.get()); });
+    }
+    state.counters["load_ns"] = loadNs / n;
+}
+
+BENCHMARK(ParameterChainLoad)
+    ->ArgsProduct({{0, 1}, {5000, 20000}})
+    ->ArgNames({"deepest_first", "n"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
+#include <memory>
+
 class ZEBTQValue;
 
 // An attribute describes another entity. Parameters hold child parameters and states child states,
@@ -49,12 +51,16 @@ protected:
                                  const ZEBTQDeserializer*& element);
 
 private:
+    struct Parents;
     bool IsParameter() const;
     bool IsState() const;
-    bool Reaches(const ZEBTQAttribute* target) const;
+    bool ClosesCycle(const ZEBTQAttribute& child) const;
 
     ZEBTQLinkList<ZEBTQParameter> m_childParameters;
     ZEBTQLinkList<ZEBTQState> m_childStates;
     ZEBTQLinkList<ZEBTQValue> m_values;
     ZEBString m_type;
+    // The attributes that list this one as a child (not held: a parent holds its children and
+    // leaves this list when it goes), for the cycle check; null until the first parent.
+    std::unique_ptr<Parents> m_parents;
 };

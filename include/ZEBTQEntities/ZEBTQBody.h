@@ -138,8 +138,7 @@ protected:
     void ClearContainers() override;
 
 private:
-    template <class Visited>
-    HRESULT UpdatePositionOnce(const ZEBMathTransformation& motion, bool skipIfIdentity, Visited& visited);
+    void MoveBy(const ZEBMathTransformation& motion);
     template <class Refresh> HRESULT RefreshFromLoader(Refresh refresh);
 
     ZEBTQLinkList<ZEBTQGeometry> m_geometries;

@@ -6,20 +6,24 @@
 #include "ZEBTQEntities/ZEBTQValue.h"
 
 #include <map>
+#include <memory>
 
 class ZEBHXEquation;
+class ZEBHXFactory;
 class ZEBTQVariable;
 
 // An expression holds an equation, the model variables the equation uses (in link order, without
 // duplicates) and a mapping between integer indices that the library only keeps for the host
 // (linking variable n enters n -> n).
 //
-// The equation is not owned: it belongs to the equation factory that made it and is never deleted
-// or released by the expression. An expression read from a tree has its equation made in the
-// factory of its world (ZEBTQWorld::GetHXFactory), which goes with the last world that holds it;
-// an expression must not outlive that factory, nor the factory given to it otherwise. The linked
-// variables do not know the expression: orphaning it, or destroying one of its variables, leaves
-// the handles in place; they go with the expression.
+// The equation belongs to the equation factory that made it and is never deleted or released by
+// the expression. An expression read from a tree has its equation made in the factory of its world
+// (ZEBTQWorld::GetHXFactory) and shares ownership of that factory (as its copies do), so the
+// expression and its equation outlive the world: a host may destroy the world and still write or
+// print the value. An equation given through SetValue belongs to the caller's factory, which must
+// outlive the expression; giving another equation ends the share. The linked variables do not know
+// the expression: orphaning it, or destroying one of its variables, leaves the handles in place;
+// they go with the expression.
 //
 // Its element "Expression" holds the entity and value parts, then "Value" (the equation's text,
 // when there is one), "Variables" (one "Variable" reference per linked variable, when there is
@@ -46,7 +50,8 @@ public:
     HRESULT Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) override;
 
     ZEBTQ_DECLARE_LOADER(ZEBITQExpressionLoader)
-    // Null is refused (reported, E_FAIL). A previous equation is replaced, not released.
+    // Null is refused (reported, E_FAIL). A previous equation is replaced, not released; the share
+    // of a world's factory that came with it ends unless it is the same equation.
     virtual HRESULT SetValue(ZEBHXEquation* equation);
     // E_FAIL and null, without a report, when there is no equation.
     virtual HRESULT GetValue(ZEBHXEquation*& equation) const;
@@ -61,8 +66,8 @@ public:
 
 protected:
     ZEBTQExpression();
-    // Copies the value part, the equation pointer (still not owned), the variable handles and the
-    // mapping.
+    // Copies the value part, the equation pointer (still not owned) with the share of its factory,
+    // the variable handles and the mapping.
     ZEBTQExpression(const ZEBTQExpression& other, QELDynamicObject::CopyMode mode);
     ~ZEBTQExpression() override;
 
@@ -74,6 +79,7 @@ private:
     void DeserializeMapping(const ZEBTQDeserializer* element);
 
     ZEBHXEquation* m_equation = nullptr;
+    std::shared_ptr<ZEBHXFactory> m_factory; // the world's factory that made m_equation, if any
     QELSharedVector<ZEBTQVariable> m_variables;
     VariableMapping m_mapping;
 };

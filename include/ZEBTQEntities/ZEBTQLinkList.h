@@ -2,11 +2,20 @@
 #pragma once
 
 #include "ObjectModel/QELSharedHandle.h"
+#include "ZEBTQEntities/ZEBTQExport.h"
 
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+// Lets go of a handle that is the last one to its referent. Destroying an entity lets go of the
+// handles in its link lists, so a chain of entities that only their predecessors hold (impacted
+// children, child parameters, aggregated elements, as long as a file makes them) would be destroyed
+// one call level per link. A handle let go while a referent is being destroyed waits on a stack
+// that the outermost call works through in a loop, in the order in which nested calls would have
+// destroyed the referents; each referent is destroyed once the one that held it is gone.
+ZEBTQ_API void ZEBTQReleaseLastLink(QELSharedHandle<QELCountedObject> handle) noexcept;
 
 // Keeps handles in order of addition; `contains` and the count of a referent are constant-time,
 // whatever the length of the list. Null handles and repeated referents may be stored where a
@@ -18,6 +27,11 @@
 template <class T> class ZEBTQLinkList {
 public:
     using const_iterator = typename std::vector<QELSharedHandle<T>>::const_iterator;
+
+    ZEBTQLinkList() = default;
+    ZEBTQLinkList(const ZEBTQLinkList&) = delete;
+    ZEBTQLinkList& operator=(const ZEBTQLinkList&) = delete;
+    ~ZEBTQLinkList() { release(m_items); }
 
     int size() const { return static_cast<int>(m_items.size()); }
     bool empty() const { return m_items.empty(); }
@@ -36,13 +50,19 @@ public:
             return item.counted() == handle.counted();
         });
     }
+    // A failed allocation leaves the list as it was.
     void push_back(const QELSharedHandle<T>& handle) {
         m_items.push_back(handle);
-        if (m_counts) {
-            if (handle)
-                ++(*m_counts)[handle.counted()];
-        } else if (m_items.size() > IndexedFrom) {
-            index();
+        try {
+            if (m_counts) {
+                if (handle)
+                    ++(*m_counts)[handle.counted()];
+            } else if (m_items.size() > IndexedFrom) {
+                index();
+            }
+        } catch (...) {
+            m_items.pop_back();
+            throw;
         }
     }
     // Erases the first entry of that referent (later entries move down); false when there is none.
@@ -68,9 +88,23 @@ public:
         std::vector<QELSharedHandle<T>> items;
         items.swap(m_items);
         m_counts.reset();
+        release(items);
     }
 
 private:
+    // Lets go of the handles in order, the last handle of a referent through ZEBTQReleaseLastLink.
+    static void release(std::vector<QELSharedHandle<T>>& items) noexcept {
+        for (QELSharedHandle<T>& item : items) {
+            if (item && item.counted()->getRefCount() == 1) {
+                QELSharedHandle<QELCountedObject> last(const_cast<QELCountedObject*>(item.counted()));
+                item.detach();
+                ZEBTQReleaseLastLink(std::move(last));
+            } else {
+                item.detach();
+            }
+        }
+    }
+
     static constexpr std::size_t IndexedFrom = 8;
     using Counts = std::unordered_map<const QELCountedObject*, int>;
 

@@ -117,7 +117,8 @@ class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
     HRESULT GetKeys(const QELSharedHandle<T>& entity, ZEBBaseUnknown_var& key1,
                     ZEBBaseUnknown_var& key2) const;
     template <class T> HRESULT Remove(const QELSharedHandle<T>& entity);
-    // The keys of an entity of any kind; E_FAIL, keys untouched, for an object of none of the kinds.
+    // The keys of an entity of any kind; E_FAIL, keys untouched, for an object of none of the kinds;
+    // S_FALSE and two null keys for a null handle.
     HRESULT GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
                     ZEBBaseUnknown_var& key2) const;
 
@@ -143,6 +144,11 @@ private:
     QELDynamicObject* _replicateObject() const override;
     QELDynamicObject* _duplicateObject(QELDynamicObject::CopyMode mode) const override;
     void orphanMembers();
+
+    // The factory itself, for an expression that reads its equation into it and shares it, so
+    // that the equation outlives the world when the expression does.
+    friend class ZEBTQExpression;
+    const std::shared_ptr<ZEBHXFactory>& SharedHXFactory() const { return m_factory; }
 
     // Makes a value a logical child of the basic world before it is registered.
     void AdoptValue(const QELSharedHandle<ZEBTQValue>& value);

@@ -13,6 +13,7 @@
 #include "ZEBTQEntities/ZEBTQShape.h"
 
 #include <unordered_set>
+#include <vector>
 
 ZEBTQ_DEFINE_CLASS(ZEBTQBody, ZEBTQEntity, "DC8D8FB9-6ECD-4707-93D5-A11AF41E855B", ZEBTQ_ORPHAN_LINKS)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQBody)
@@ -63,18 +64,33 @@ HRESULT ZEBTQBody::SetPosition(const ZEBMathTransformation& placement, unsigned 
 }
 
 HRESULT ZEBTQBody::UpdatePosition(const ZEBMathTransformation& motion, bool skipIfIdentity) {
-    std::unordered_set<const ZEBTQBody*> visited;
-    return UpdatePositionOnce(motion, skipIfIdentity, visited);
-}
-
-template <class Visited>
-HRESULT ZEBTQBody::UpdatePositionOnce(const ZEBMathTransformation& motion, bool skipIfIdentity,
-                                      Visited& visited) {
     if (skipIfIdentity && motion.IsIdentity())
         return S_OK;
-    // A move reaches each body once, however the impacted-child links are drawn.
-    if (!visited.insert(this).second)
-        return S_OK;
+    // Depth first, each body's impacted children in link order as they stand once the body has
+    // moved, and each body once however the links are drawn. The bodies still to move wait on a
+    // stack of their own (the next one on top), so a chain as long as a file makes it takes no call
+    // level per body.
+    std::unordered_set<const ZEBTQBody*> visited{this};
+    std::vector<QELSharedHandle<ZEBTQBody>> pending;
+    const auto moveAndQueueChildren = [&pending](ZEBTQBody& body, const ZEBMathTransformation& by) {
+        body.MoveBy(by);
+        const std::vector<QELSharedHandle<ZEBTQBody>>& children = body.m_impactedChildren.items();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    };
+    moveAndQueueChildren(*this, motion);
+    const ZEBMathTransformation identity;
+    while (!pending.empty()) {
+        const QELSharedHandle<ZEBTQBody> body = std::move(pending.back());
+        pending.pop_back();
+        if (visited.insert(body.get()).second)
+            moveAndQueueChildren(*body, identity);
+    }
+    return S_OK;
+}
+
+// One body's own part of a move: its placement, its world-model body, its displacement sensor and
+// the event.
+void ZEBTQBody::MoveBy(const ZEBMathTransformation& motion) {
     m_placement = motion * m_placement;
     if (m_worldModelBody && FAILED(m_worldModelBody->SetPosition(m_placement)))
         ZEBTQ_REPORT();
@@ -84,12 +100,6 @@ HRESULT ZEBTQBody::UpdatePositionOnce(const ZEBMathTransformation& motion, bool 
         m_displacementSensor->SetDisplacement(motion * displacement);
     }
     NotifyUpdate();
-    const ZEBMathTransformation identity;
-    const std::vector<QELSharedHandle<ZEBTQBody>> children = m_impactedChildren.items();
-    for (const QELSharedHandle<ZEBTQBody>& child : children)
-        if (FAILED(child->UpdatePositionOnce(identity, false, visited)))
-            break;
-    return S_OK;
 }
 
 HRESULT ZEBTQBody::ApplyBodyLoaderTransfo(const ZEBMathTransformation& delta) {

@@ -4,6 +4,19 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "ZEBTQEntities/ZEBTQLinkList.h"
 
+#include <algorithm>
+#include <cstddef>
+
+// Makes room in a handle vector for `more` handles beyond those it holds, before they are appended
+// one by one: the vector's own growth, by steps of 32, would copy it once per 32 handles. An empty
+// vector gets exactly the room asked for; a fuller one at least doubles, so that repeated calls on
+// one vector stay linear.
+template <class T> void ZEBTQReserveMore(QELSharedVector<T>& vector, std::size_t more) {
+    const std::size_t needed = vector.size() + more;
+    if (needed > vector.capacity())
+        vector.reserve(std::max(needed, 2 * vector.capacity()));
+}
+
 // Appends `handle` unless it is there already. Null: reported, E_FAIL; already there: S_FALSE.
 template <class T, class U> HRESULT ZEBTQAddLink(ZEBTQLinkList<T>& list, const QELSharedHandle<U>& handle) {
     if (!handle) {

@@ -176,16 +176,19 @@ ZEBString ZEBTQEntity::GetID() const {
 
 namespace {
 
-// Appends each root of a forest followed by its descendants (as attributes gather them).
+// Appends each root of a forest followed by its descendants (as attributes gather them). Each
+// root's descendants are gathered before anything is appended, so that the output makes room for
+// all of them at once.
 template <class T> HRESULT gatherForest(const ZEBTQLinkList<T>& roots, QELSharedVector<T>& out) {
     if (roots.empty())
         return S_FALSE;
     HRESULT result = E_FAIL;
     for (const QELSharedHandle<T>& root : roots) {
-        out.push_back(root);
         const QELSharedHandle<ZEBTQAttribute> attribute(root);
         QELSharedVector<ZEBTQAttribute> descendants;
         const HRESULT gathered = attribute ? attribute->GetAllChildren(descendants) : E_FAIL;
+        ZEBTQReserveMore(out, 1 + (FAILED(gathered) ? 0 : descendants.size()));
+        out.push_back(root);
         if (FAILED(gathered)) {
             ZEBTQ_REPORT();
             continue;

@@ -28,6 +28,7 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -52,9 +53,12 @@ inline constexpr ZEBTQCoordinateKeys ZEBTQNormalKeys{u"Nx", u"Ny", u"Nz"};
 //   s = (x*x + y*y) + z*z;
 //   s exactly 1: (x, y, z) unchanged;
 //   s exactly 0 (all zero, or squares that underflow): (1, 0, 0);
+//   s infinite while every component is finite (squares that overflow): each component is first
+//     divided by the largest magnitude m, and the rule above applies to (x/m, y/m, z/m), whose s
+//     lies in [1, 3]; so (1e200, 0, 0) gives (1, 0, 0);
 //   otherwise k = 1/sqrt(s), once, and (k*x, k*y, k*z).
 // No tolerance and no guard: (3, 4, 0) gives (3 * 0.2, 4 * 0.2, 0) = (0.6000000000000001, 0.8, 0),
-// a NaN component gives NaN components, and an s that overflows to infinity gives k = 0.
+// a NaN component gives NaN components, and an infinite component gives k = 0.
 // The library is built with -ffp-contract=off, so neither the sum nor the products are fused.
 // Inline so that the rule can be exercised on its own.
 inline ZEBMathDirection ZEBTQNormalizeDirection(double x, double y, double z) {
@@ -63,6 +67,10 @@ inline ZEBMathDirection ZEBTQNormalizeDirection(double x, double y, double z) {
         return ZEBMathDirection(x, y, z);
     if (s == 0.0)
         return ZEBMathDirection(1.0, 0.0, 0.0);
+    if (std::isinf(s) && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        const double m = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
+        return ZEBTQNormalizeDirection(x / m, y / m, z / m);
+    }
     const double k = 1.0 / std::sqrt(s);
     return ZEBMathDirection(k * x, k * y, k * z);
 }

@@ -51,8 +51,8 @@ bool mappingKey(std::u16string_view name, int& key) {
 
 ZEBTQExpression::ZEBTQExpression() = default;
 ZEBTQExpression::ZEBTQExpression(const ZEBTQExpression& other, QELDynamicObject::CopyMode mode)
-    : ZEBTQValue(other, mode), m_equation(other.m_equation), m_variables(other.m_variables),
-      m_mapping(other.m_mapping) {}
+    : ZEBTQValue(other, mode), m_equation(other.m_equation), m_factory(other.m_factory),
+      m_variables(other.m_variables), m_mapping(other.m_mapping) {}
 ZEBTQExpression::~ZEBTQExpression() = default;
 
 ZEBTQ_DEFINE_LOADER(ZEBTQExpression, ZEBITQExpressionLoader)
@@ -62,6 +62,8 @@ HRESULT ZEBTQExpression::SetValue(ZEBHXEquation* equation) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
+    if (equation != m_equation)
+        m_factory.reset();
     m_equation = equation;
     return S_OK;
 }
@@ -259,6 +261,9 @@ bool ZEBTQExpression::DeserializeEquation(const ZEBTQDeserializer* element) {
         ZEBTQ_REPORT();
         return false;
     }
+    // The equation lives in the world's factory: the expression holds that factory with it.
+    if (world->SharedHXFactory().get() == factory)
+        m_factory = world->SharedHXFactory();
     return true;
 }
 

@@ -57,10 +57,13 @@ public:
             slot.detach();
     }
 
-    // S_OK added; S_FALSE for a null handle or an entity already registered.
+    // S_OK added; S_FALSE for a null handle or an entity already registered. Both forms of Add make
+    // room for everything first and change the registry last: when an allocation fails, the error
+    // passes out and the registry is as it was.
     HRESULT Add(QELSharedHandle<T> entity) {
         if (!entity || m_entities.find(entity.counted()))
             return S_FALSE;
+        reserveAppend(entity.counted());
         append(entity);
         return S_OK;
     }
@@ -75,8 +78,17 @@ public:
         const auto* known = m_entities.find(entity.counted());
         if (known && known->value.pair != NoPair)
             return S_FALSE;
-        const std::uint32_t pair = pairOf(normalise(key1, key2));
-        m_pairs[pair].list.push_back(entity);
+        KeyPair keys = normalise(key1, key2);
+        m_pairIndex.reserve(m_pairIndex.size() + 1);
+        const auto* used = m_pairIndex.find(PairAddress{keys.first.get(), keys.second.get()});
+        if (!used)
+            reserveOneMore(m_pairs);
+        typename PairList::Room room =
+            used ? m_pairs[used->value].list.makeRoom(entity) : typename PairList::Room();
+        reserveAppend(entity.counted());
+        // Nothing below allocates.
+        const std::uint32_t pair = pairOf(std::move(keys));
+        m_pairs[pair].list.file(entity, std::move(room));
         append(entity)->value.pair = pair;
         return S_OK;
     }
@@ -100,6 +112,7 @@ public:
         entities.clear();
         if (!list)
             return S_FALSE;
+        entities.reserve(list->size());
         list->forEach([&](const QELSharedHandle<T>& entity) { entities.push_back(entity); });
         return S_OK;
     }
@@ -207,7 +220,14 @@ private:
         using List = std::list<QELSharedHandle<T>>;
         struct Rest {
             List items;
-            std::unordered_map<const QELCountedObject*, typename List::iterator> index;
+            ZEBTQHashIndex<const QELCountedObject*, typename List::iterator, ZEBTQAddressHash> index;
+        };
+        // What filing one more entity needs, made before anything changes: the entity's node (in
+        // a list of its own until it is filed), the rest when there is none yet, and a place in the
+        // index. An empty list needs nothing.
+        struct Room {
+            List node;
+            std::unique_ptr<Rest> rest;
         };
         QELSharedHandle<T> head; // the earliest filed; null only when the list is empty
         std::unique_ptr<Rest> rest;
@@ -221,6 +241,7 @@ private:
                     push_back(entity);
         }
 
+        std::size_t size() const { return (head ? 1 : 0) + (rest ? rest->items.size() : 0); }
         template <class F> void forEach(F&& visit) const {
             if (head)
                 visit(head);
@@ -228,15 +249,28 @@ private:
                 for (const auto& entity : rest->items)
                     visit(entity);
         }
-        void push_back(const QELSharedHandle<T>& entity) {
+        void push_back(const QELSharedHandle<T>& entity) { file(entity, makeRoom(entity)); }
+        Room makeRoom(const QELSharedHandle<T>& entity) const {
+            Room room;
+            if (!head)
+                return room;
+            room.node.push_back(entity);
+            if (!rest)
+                room.rest = std::make_unique<Rest>();
+            Rest& into = rest ? *rest : *room.rest;
+            into.index.reserve(into.index.size() + 1);
+            return room;
+        }
+        // Files the entity in the room made for it; allocates nothing.
+        void file(const QELSharedHandle<T>& entity, Room&& room) noexcept {
             if (!head) {
                 head = entity;
                 return;
             }
             if (!rest)
-                rest = std::make_unique<Rest>();
-            rest->items.push_back(entity);
-            rest->index.emplace(entity.counted(), std::prev(rest->items.end()));
+                rest = std::move(room.rest);
+            rest->items.splice(rest->items.end(), room.node);
+            rest->index.insert(entity.counted()).first->value = std::prev(rest->items.end());
         }
         bool erase(const QELCountedObject* referent) {
             if (head && head.counted() == referent) {
@@ -244,18 +278,18 @@ private:
                 const QELSharedHandle<T> removed = std::move(head);
                 if (rest && !rest->items.empty()) {
                     head = std::move(rest->items.front());
-                    rest->index.erase(head.counted());
+                    rest->index.erase(rest->index.find(head.counted()));
                     rest->items.pop_front();
                 }
                 return true;
             }
             if (!rest)
                 return false;
-            const auto found = rest->index.find(referent);
-            if (found == rest->index.end())
+            auto* found = rest->index.find(referent);
+            if (!found)
                 return false;
-            const QELSharedHandle<T> removed = std::move(*found->second);
-            rest->items.erase(found->second);
+            const QELSharedHandle<T> removed = std::move(*found->value);
+            rest->items.erase(found->value);
             rest->index.erase(found);
             return true;
         }
@@ -298,6 +332,32 @@ private:
             m_pairs.push_back(Pair{std::move(keys), PairList()});
         }
         return found->value;
+    }
+
+    // Room for one more element of a vector, growing it geometrically as push_back would.
+    template <class V> static void reserveOneMore(V& vector) {
+        if (vector.size() == vector.capacity())
+            vector.reserve(std::max<std::size_t>(8, 2 * vector.capacity()));
+    }
+    // Everything that appending the entity allocates. The last step, a second place's entry (which
+    // stays empty until append fills it), is the only one that changes anything.
+    void reserveAppend(const QELCountedObject* referent) {
+        m_entities.reserve(m_entities.size() + 1);
+        reserveOneMore(m_slots);
+        if (m_gaps && m_slots.size() / BlockSlots == m_occupied.size()) {
+            reserveOneMore(m_occupied);
+            reserveOneMore(m_rank);
+        }
+        if (m_entities.find(referent)) {
+            const auto [places, added] = m_morePlaces.try_emplace(referent);
+            try {
+                places->second.reserve(places->second.size() + 1);
+            } catch (...) {
+                if (added)
+                    m_morePlaces.erase(places);
+                throw;
+            }
+        }
     }
 
     typename EntityIndex::Record* append(const QELSharedHandle<T>& entity) {

@@ -331,9 +331,13 @@ template <class T> HRESULT ZEBTQWorld::Remove(const QELSharedHandle<T>& entity) 
 
 HRESULT ZEBTQWorld::GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
                             ZEBBaseUnknown_var& key2) const {
+    // A null handle matches nothing, as in each kind's registry.
+    if (!entity) {
+        key1.reset();
+        key2.reset();
+        return S_FALSE;
+    }
     HRESULT result = E_FAIL;
-    if (!entity)
-        return result;
     // The first kind, in registry order, that the entity's class derives from.
     ZEBTQWorldKinds::anyOf([&]<class T>(ZEBTQKindTag<T>) {
         if (!entity->isDerivedFrom(T::ClassInfo_))

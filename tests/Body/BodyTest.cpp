@@ -150,6 +150,49 @@ TEST(BodyMotion, IdentityMovesReachImpactedChildrenOnce) {
     EXPECT_EQ(events.sources.size(), 3u);
 }
 
+// R -> (A, B), A -> (C), B -> (C, D), C -> (E): depth first, children in link order, each body once.
+TEST(BodyMotion, ImpactedChildrenMoveDepthFirstInLinkOrder) {
+    std::vector<QELSharedHandle<ZEBTQBody>> b;
+    for (const char16_t* name : {u"R", u"A", u"B", u"C", u"D", u"E"})
+        b.push_back(ZEBTQBody::create(name));
+    const auto [r, a, bb, c, d, e] = std::tie(b[0], b[1], b[2], b[3], b[4], b[5]);
+    r->AddImpactedChildBody(a);
+    r->AddImpactedChildBody(bb);
+    a->AddImpactedChildBody(c);
+    bb->AddImpactedChildBody(c);
+    bb->AddImpactedChildBody(d);
+    c->AddImpactedChildBody(e);
+    DestroyOnExit cleanup(std::vector<QELSharedHandle<ZEBTQEntity>>(b.begin(), b.end()));
+    Events events;
+    for (const auto& body : b)
+        events.listen(*body);
+    EXPECT_EQ(r->UpdatePosition(rotX(), false), S_OK);
+    EXPECT_EQ(events.sources,
+              (std::vector<const void*>{r.get(), a.get(), c.get(), e.get(), bb.get(), d.get()}));
+}
+
+// A chain of impacted children as long as a file can make it, each body held only by the one
+// before it: moving the root reaches the last body, and letting go of the root destroys them all,
+// neither taking a call level per body.
+TEST(BodyMotion, AMillionDeepChainMovesAndGoesWithoutRecursion) {
+    constexpr int Depth = 1'000'000;
+    const std::int64_t live = QELDynamicObject::liveObjectCount();
+    Events events;
+    QELSharedHandle<ZEBTQBody> root = ZEBTQBody::create(u"B");
+    QELSharedHandle<ZEBTQBody> last = root;
+    for (int i = 1; i < Depth; ++i) {
+        const QELSharedHandle<ZEBTQBody> next = ZEBTQBody::create(u"B");
+        ASSERT_EQ(last->AddImpactedChildBody(next), S_OK);
+        last = next;
+    }
+    events.listen(*last);
+    EXPECT_EQ(root->UpdatePosition(rotX(), false), S_OK);
+    EXPECT_EQ(events.sources, std::vector<const void*>{last.get()});
+    last = nullptr;
+    root = nullptr;
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), live);
+}
+
 TEST(BodyLinks, ImpactedChildIsNeverTheBodyItself) {
     ReportCapture reports;
     auto a = ZEBTQBody::create(u"A");

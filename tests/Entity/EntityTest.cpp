@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+
 using namespace zebtq_test;
 
 namespace {
@@ -108,6 +116,58 @@ TEST(EntityIdentifier, GeneratedOnceAsUuidText) {
     EXPECT_EQ(reports.count(), 1);
     a->GetIdentifier(again);
     EXPECT_EQ(again, ida);
+}
+
+std::u16string generatedIdentifier() {
+    std::u16string id;
+    parameter(u"P")->GetIdentifier(id);
+    return id;
+}
+
+// "id" and an upper-case version 4 UUID text of the RFC 4122 variant.
+bool hasUuidShape(const std::u16string& id) {
+    static const std::regex shape("id[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    return std::regex_match(std::string(id.begin(), id.end()), shape);
+}
+
+// The identifier that a forked child generates, read from a pipe; empty when the child failed.
+std::u16string identifierFromChild() {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const std::u16string id = generatedIdentifier();
+        const auto size = static_cast<ssize_t>(id.size() * sizeof(char16_t));
+        const bool written = write(ends[1], id.data(), static_cast<std::size_t>(size)) == size;
+        close(ends[1]);
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    std::u16string id;
+    char16_t buffer[64];
+    ssize_t got = 0;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0)
+        id.append(buffer, static_cast<std::size_t>(got) / sizeof(char16_t));
+    close(ends[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return id;
+}
+
+// Forked children and the parent after them each draw their own identifiers: a generator whose state
+// was copied into the children would give them all the same next identifier.
+TEST(EntityIdentifier, ForkedProcessesDrawDifferentIdentifiers) {
+    const std::u16string before = generatedIdentifier();
+    const std::u16string first = identifierFromChild();
+    const std::u16string second = identifierFromChild();
+    const std::u16string after = generatedIdentifier();
+    const std::set<std::u16string> distinct{before, first, second, after};
+    EXPECT_EQ(distinct.size(), 4u);
+    for (const std::u16string& id : {before, first, second, after})
+        EXPECT_TRUE(hasUuidShape(id)) << std::string(id.begin(), id.end());
 }
 
 TEST(EntityIdentifier, SetBeforeFirstRequestOnlyOnce) {
@@ -218,6 +278,37 @@ TEST(EntityForest, FindsByNameInTheWholeForest) {
     EXPECT_EQ(state, s1);
 }
 
+// Chains as deep as a file can make them, each parameter held only by the one before it (as its
+// child, or as an element it aggregates): a parameter forest of a million generations is gathered
+// in depth-first order, and letting go of the first parameter destroys the chain, neither taking a
+// call level per parameter.
+TEST(EntityForest, AMillionDeepChainIsGatheredAndGoesWithoutRecursion) {
+    constexpr int Depth = 1'000'000;
+    const std::int64_t live = QELDynamicObject::liveObjectCount();
+    for (const bool asChildren : {true, false}) {
+        SCOPED_TRACE(asChildren ? "child parameters" : "aggregated elements");
+        QELSharedHandle<ZEBTQParameter> first = parameter(u"0");
+        QELSharedHandle<ZEBTQParameter> last = first;
+        for (int i = 1; i < Depth; ++i) {
+            const QELSharedHandle<ZEBTQParameter> next = parameter(i == Depth - 1 ? u"last" : u"P");
+            ASSERT_EQ(asChildren ? last->AddChild(next) : last->AddAggregatedElement(next), S_OK);
+            last = next;
+        }
+        if (asChildren) {
+            auto entity = parameter(u"E");
+            entity->AddParameter(first);
+            QELSharedVector<ZEBTQParameter> all;
+            EXPECT_EQ(entity->GetAllParameters(all), S_OK);
+            ASSERT_EQ(all.size(), std::size_t{Depth});
+            EXPECT_EQ(all.front(), first);
+            EXPECT_EQ(all.back(), last);
+        }
+        last = nullptr;
+        first = nullptr;
+        EXPECT_EQ(QELDynamicObject::liveObjectCount(), live);
+    }
+}
+
 TEST(AttributeForest, ChildrenOfTheSameKindAndNoCycles) {
     ReportCapture reports;
     Forest f;
@@ -240,6 +331,60 @@ TEST(AttributeForest, ChildrenOfTheSameKindAndNoCycles) {
     QELSharedVector<ZEBTQAttribute> all;
     EXPECT_EQ(f.p2->GetAllChildren(all), S_FALSE);
     EXPECT_EQ(all.size(), 2u);
+}
+
+// Random additions of children and removals of roots, against a plain reachability walk over the
+// links accepted so far: every answer is the one that walk gives. Most additions go to a few
+// attributes, so that some gather many parents, and removing a root makes its children forget it.
+TEST(AttributeForest, CycleAnswersMatchAPlainWalk) {
+    constexpr int Size = 40;
+    std::mt19937 random(12345);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<QELSharedHandle<ZEBTQParameter>> live;
+        for (int i = 0; i < Size; ++i)
+            live.push_back(parameter(u"P"));
+        std::vector<std::set<int>> children(Size);
+        const auto reaches = [&](int from, int to) {
+            std::vector<int> pending{from};
+            std::set<int> seen{from};
+            while (!pending.empty()) {
+                const int at = pending.back();
+                pending.pop_back();
+                if (at == to)
+                    return true;
+                for (const int child : children[static_cast<std::size_t>(at)])
+                    if (seen.insert(child).second)
+                        pending.push_back(child);
+            }
+            return false;
+        };
+        const auto hasParent = [&](int i) {
+            for (const auto& list : children)
+                if (list.count(i))
+                    return true;
+            return false;
+        };
+        ReportCapture reports;
+        for (int step = 0; step < 800; ++step) {
+            const int parent = static_cast<int>(random() % Size);
+            const int child =
+                random() % 2 ? static_cast<int>(random() % 4) : static_cast<int>(random() % Size);
+            if (step % 50 == 49 && live[static_cast<std::size_t>(parent)] && !hasParent(parent)) {
+                live[static_cast<std::size_t>(parent)] = nullptr;
+                children[static_cast<std::size_t>(parent)].clear();
+                continue;
+            }
+            if (!live[static_cast<std::size_t>(parent)] || !live[static_cast<std::size_t>(child)])
+                continue;
+            auto& listed = children[static_cast<std::size_t>(parent)];
+            const HRESULT expected = listed.count(child) ? S_FALSE : reaches(child, parent) ? E_FAIL : S_OK;
+            ASSERT_EQ(live[static_cast<std::size_t>(parent)]->AddChild(live[static_cast<std::size_t>(child)]),
+                      expected)
+                << "round " << round << ", step " << step << ": " << parent << " <- " << child;
+            if (expected == S_OK)
+                listed.insert(child);
+        }
+    }
 }
 
 TEST(EntityWorld, FoundThroughTheBasicWorldsExtension) {

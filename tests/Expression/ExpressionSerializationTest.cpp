@@ -203,6 +203,15 @@ struct LoadTarget : WorldFixture {
         for (auto& entity : held)
             ZEBTQEntity::destroy(entity);
     }
+    // Loads what the source world writes.
+    HRESULT load(const WorldFixture& source) const {
+        MemoryWriter root;
+        root.SetVersion(u"V4.1");
+        if (FAILED(source.world->Serialize(&root)))
+            return E_FAIL;
+        const auto reader = copyTree(root);
+        return world->Deserialize(reader.get());
+    }
     template <class T> void collect(std::vector<QELSharedHandle<ZEBTQEntity>>& held) const {
         for (int i = 0; i < world->Count<T>(); ++i) {
             QELSharedHandle<T> entity;
@@ -228,14 +237,9 @@ TEST(ExpressionRoundTrip, ThroughAWholeWorld) {
     ASSERT_EQ(source.world->Add<ZEBTQVariable>(v), S_OK);
     ASSERT_EQ(source.world->Add<ZEBTQValue>(e), S_OK);
 
-    MemoryWriter root;
-    root.SetVersion(u"V4.1");
-    ASSERT_EQ(source.world->Serialize(&root), S_OK);
-    const auto reader = copyTree(root);
-
     LoadTarget target;
     ReportCapture reports;
-    ASSERT_EQ(target.world->Deserialize(reader.get()), S_OK);
+    ASSERT_EQ(target.load(source), S_OK);
     EXPECT_EQ(reports.count(), 0);
 
     ASSERT_EQ(target.world->Count<ZEBTQValue>(), 1);
@@ -257,6 +261,36 @@ TEST(ExpressionRoundTrip, ThroughAWholeWorld) {
     EXPECT_EQ(identifierOf(variables[1]), identifierOf(v));
     EXPECT_EQ(variables[1]->getEntityName(0), u"Speed");
     EXPECT_EQ(mappingOf(*read), (Mapping{{0, 0}, {1, 1}, {7, 3}}));
+}
+
+// A host that keeps a loaded value and destroys the world can still write and print it, and so can
+// a copy made of it: the equation lives in the world's factory, which the expression shares.
+TEST(ExpressionRoundTrip, ReadValueOutlivesItsWorld) {
+    QELSharedHandle<ZEBTQExpression> kept, copy;
+    {
+        WorldFixture source;
+        auto e = ZEBTQExpression::create(u"Position");
+        e->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
+        e->SetValue(source.factory()->CreateEquation("x = 2 * time"));
+        ASSERT_EQ(source.world->Add<ZEBTQValue>(e), S_OK);
+        LoadTarget target;
+        ASSERT_EQ(target.load(source), S_OK);
+        QELSharedHandle<ZEBTQValue> value;
+        ASSERT_EQ(target.world->Get<ZEBTQValue>(0, value), S_OK);
+        kept = QELSharedHandle<ZEBTQExpression>(value);
+        copy = ZEBTQExpression::clone(kept, QELDynamicObject::DeepCopy);
+    }
+    for (const auto& expression : {kept, copy}) {
+        ASSERT_TRUE(expression);
+        EXPECT_EQ(equationText(*expression), "x = 2 * time");
+        MemoryWriter root;
+        root.SetVersion(u"V4.1");
+        EXPECT_EQ(expression->Serialize(&root), S_OK);
+        const MemoryWriter* element = root.findChild(u"Expression");
+        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element->findChild(u"Value"), nullptr);
+        EXPECT_EQ(element->findChild(u"Value")->valueString(), u"x = 2 * time");
+    }
 }
 
 // Reading: the equation ---------------------------------------------------------------------------

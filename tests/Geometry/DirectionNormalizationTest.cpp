@@ -22,7 +22,16 @@ const NormalizationCase cases[] = {
     {"squared length exactly 1 in doubles: unchanged", {0.6, 0.8, 0}, {0.6, 0.8, 0}},
     {"all zero", {0, 0, 0}, {1, 0, 0}},
     {"squares that underflow to 0", {0, 1e-200, 0}, {1, 0, 0}},
-    {"squares that overflow: k = 0", {1e200, 0, 0}, {0, 0, 0}},
+    // Squares whose sum overflows, every component finite: divided by the largest magnitude first.
+    {"a square that overflows", {1e200, 0, 0}, {1, 0, 0}},
+    {"squares that overflow, signs kept", {-1e200, 1e200, 0}, {-0.7071067811865475, 0.7071067811865475, 0}},
+    {"scaled, then multiplied by 1/sqrt(s)", {3e200, -4e200, 0}, {0.6000000000000001, -0.8, 0}},
+    {"finite squares whose sum overflows", {1e154, 1e154, 0}, {0.7071067811865475, 0.7071067811865475, 0}},
+    {"the largest doubles",
+     {1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308},
+     {0.5773502691896258, 0.5773502691896258, 0.5773502691896258}},
+    {"a component that underflows once scaled", {0, 1e300, 1e-300}, {0, 1, 0}},
+    {"the largest square that does not overflow: as before", {1e154, 0, 0}, {1, 0, 0}},
     {"no tolerance: 1 + 1 ulp is normalised", {1.0000000000000002, 0, 0}, {1, 0, 0}},
     {"negative components keep their sign", {0, -2, 0}, {0, -1, 0}},
     // (x*x + y*y) + z*z = 0.2616 exactly as summed in this order; summed as x*x + (y*y + z*z), or

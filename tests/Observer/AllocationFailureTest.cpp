@@ -1,70 +1,13 @@
-// Allocation failures inside the observer. This program replaces the global allocation functions so
-// that a test can make the n-th allocation from a given point fail, once; everything else allocates
-// as usual (through malloc, so the sanitizers still see every block).
+// Allocation failures inside the observer. This program replaces the global allocation functions
+// (support/AllocationControl.h) so that a test can make the n-th allocation from a given point fail,
+// once; everything else allocates as usual.
+#include "support/AllocationControl.h"
+
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// Allocations left before the one that fails; -1 when none is to fail.
-long allocationsBeforeFailure = -1;
-
-void* allocate(std::size_t size) {
-    if (allocationsBeforeFailure >= 0 && allocationsBeforeFailure-- == 0)
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// Makes the allocation that comes after `allocations` others fail, for as long as it lives.
-struct FailingAllocation {
-    explicit FailingAllocation(long allocations) { allocationsBeforeFailure = allocations; }
-    ~FailingAllocation() { allocationsBeforeFailure = -1; }
-    FailingAllocation(const FailingAllocation&) = delete;
-    FailingAllocation& operator=(const FailingAllocation&) = delete;
-};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
+using zebtq_test::FailingAllocation;
 
 namespace {
 

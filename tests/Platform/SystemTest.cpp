@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -82,9 +85,31 @@ TEST(Uuid, TextIsUniqueAndWellFormed) {
         ASSERT_EQ(text.GetLengthInChar(), 36u);
         EXPECT_EQ(text.str()[8], u'-');
         EXPECT_EQ(text.str()[14], u'4');
+        EXPECT_NE(std::u16string(u"89AB").find(text.str()[19]), std::u16string::npos);
         seen.insert(text.str());
     }
     EXPECT_EQ(seen.size(), 1000u);
+}
+
+// Threads draw identifiers at the same time without sharing a generator: all distinct.
+TEST(Uuid, ThreadsDrawDistinctIdentifiers) {
+    constexpr int Threads = 4, PerThread = 2000;
+    std::vector<std::vector<std::u16string>> drawn(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&drawn, t] {
+            for (int i = 0; i < PerThread; ++i) {
+                ZEBUnicodeString text;
+                ZEBUuid().UUID_to_chaine(text, 0);
+                drawn[static_cast<std::size_t>(t)].push_back(text.str());
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<std::u16string> seen;
+    for (const auto& texts : drawn)
+        seen.insert(texts.begin(), texts.end());
+    EXPECT_EQ(seen.size(), std::size_t{Threads * PerThread});
 }
 
 TEST(BaseUnknown, SmartPointerHoldsOneReference) {

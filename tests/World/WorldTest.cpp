@@ -253,4 +253,15 @@ TEST(WorldAccess, KeysOfAnyKindThroughABasicEntity) {
     EXPECT_TRUE(untouched == k1);
 }
 
+// A null basic entity is not filed: S_FALSE, and keys that held something are reset.
+TEST(WorldAccess, KeysOfANullBasicEntity) {
+    Fixture f;
+    ZEBBaseUnknown_var key(new IdentityKey);
+    key->Release();
+    ZEBBaseUnknown_var a = key, b = key;
+    EXPECT_EQ(f.world->GetKeys(QELSharedHandle<QELBasicEntity>(), a, b), S_FALSE);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+}
+
 } // namespace

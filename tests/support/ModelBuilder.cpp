@@ -2,6 +2,7 @@
 
 #include "support/TestKinds.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zebtq_test {
@@ -107,6 +108,21 @@ void buildChain(Model& model, int bodies) {
     note->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
     add(QELSharedHandle<ZEBTQValue>(note), [&](const auto& e) { world.Add<ZEBTQValue>(e); });
     state->AddValue(flag);
+}
+
+void addParameterChain(Model& model, int parameters, bool deepestFirst) {
+    std::vector<QELSharedHandle<ZEBTQParameter>> chain;
+    for (int i = 0; i < parameters; ++i) {
+        chain.push_back(ZEBTQParameter::create(u"P"));
+        if (i > 0)
+            chain[static_cast<std::size_t>(i - 1)]->AddChild(chain.back());
+    }
+    if (deepestFirst)
+        std::reverse(chain.begin(), chain.end());
+    for (const auto& parameter : chain) {
+        model.world->Add<ZEBTQAttribute>(parameter);
+        model.entities.push_back(parameter);
+    }
 }
 
 } // namespace zebtq_test

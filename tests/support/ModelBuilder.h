@@ -30,4 +30,8 @@ struct Model {
 // A model of `bodies` bodies chained by impacted-child links.
 void buildChain(Model& model, int bodies);
 
+// Adds a chain of `parameters` parameters, each the child of the one before, registered (and so
+// written) root first or deepest first.
+void addParameterChain(Model& model, int parameters, bool deepestFirst);
+
 } // namespace zebtq_test

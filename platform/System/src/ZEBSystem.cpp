@@ -2,11 +2,14 @@
 
 #include "ZEBSystemDiagnostics.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
-#include <random>
+#include <sys/random.h>
+#include <system_error>
+#include <utility>
 
 HRESULT ZEBGetEnv(const char* name, const char** value) {
     const char* found = name ? std::getenv(name) : nullptr;
@@ -15,16 +18,25 @@ HRESULT ZEBGetEnv(const char* name, const char** value) {
     return found ? S_OK : E_FAIL;
 }
 
-ZEBUuid::ZEBUuid() {
-    static std::mt19937_64 engine{[] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }()};
-    for (int i = 0; i < 16; i += 8) {
-        const std::uint64_t word = engine();
-        std::memcpy(m_bytes + i, &word, 8);
+namespace {
+
+// Fills the bytes from the kernel's random source. Nothing is kept in the process between calls, so
+// a forked child never repeats its parent's identifiers and threads share no generator state.
+void drawRandomBytes(unsigned char* bytes, std::size_t size) {
+    std::size_t drawn = 0;
+    while (drawn < size) {
+        const ssize_t got = getrandom(bytes + drawn, size - drawn, 0);
+        if (got > 0)
+            drawn += static_cast<std::size_t>(got);
+        else if (got < 0 && errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "getrandom");
     }
+}
+
+} // namespace
+
+ZEBUuid::ZEBUuid() {
+    drawRandomBytes(m_bytes, sizeof m_bytes);
     m_bytes[6] = static_cast<unsigned char>((m_bytes[6] & 0x0F) | 0x40);
     m_bytes[8] = static_cast<unsigned char>((m_bytes[8] & 0x3F) | 0x80);
 }
