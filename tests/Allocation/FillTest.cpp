@@ -4,6 +4,7 @@
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 
+#include "World/ZEBTQRegistry.h"
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // as it was: the same entities in the same order, filed under the same keys, and usable after.
 #include "support/AllocationControl.h"
 
+#include "World/ZEBTQRegistry.h"
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>
