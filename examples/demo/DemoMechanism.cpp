@@ -1,0 +1,84 @@
+#include "DemoMechanism.h"
+
+#include <cstdio>
+
+namespace zebtq_demo {
+
+namespace {
+// A quarter turn about z followed by a translation.
+ZEBMathTransformation quarterTurn(double x, double y) {
+    return ZEBMathTransformation(ZEBMath3x3Matrix(0, -1, 0, 1, 0, 0, 0, 0, 1), ZEBMathVector(x, y, 0));
+}
+} // namespace
+
+Mechanism::~Mechanism() {
+    for (auto& entity : made)
+        ZEBTQEntity::destroy(entity);
+    ZEBTQWorld::destroy(world);
+}
+
+void Mechanism::adoptLoaded() {
+    adoptRegistered<ZEBTQBody>();
+    adoptRegistered<ZEBTQGeometry>();
+    adoptRegistered<ZEBTQVariable>();
+    adoptRegistered<ZEBTQValue>();
+    adoptRegistered<ZEBTQAttribute>();
+}
+
+void build(Mechanism& m) {
+    const char16_t* names[] = {u"Crank", u"Rod", u"Slider"};
+    const double masses[] = {0.5, 1.25, 2.0};
+    auto design = m.add<ZEBTQAttribute>(ZEBTQParameter::create(u"Design"));
+    for (int i = 0; i < 3; ++i) {
+        auto body = m.add<ZEBTQBody>(ZEBTQBody::create(names[i]));
+        body->SetPosition(quarterTurn(0.25 * i, 0.5), 0);
+        body->SetMass(masses[i]);
+        body->SetCenterOfGravity(ZEBMathPoint(0.125, 0, 0));
+        body->SetInertiaMatrix(ZEBMath3x3Matrix(0.5, 0, 0, 0, 0.75, 0, 0, 0, 1));
+
+        auto frame = m.add<ZEBTQGeometry>(ZEBTQAxisSystem::create(std::u16string(names[i]) + u"Frame"));
+        frame->SetAxisSystem(ZEBMathAxis(ZEBMathPoint(0.25 * i, 0, 0), ZEBMathVector(1, 0, 0),
+                                         ZEBMathVector(0, 1, 0), ZEBMathVector(0, 0, 1)));
+        auto pin = m.add<ZEBTQGeometry>(ZEBTQPoint::create(std::u16string(names[i]) + u"Pin"));
+        pin->SetPoint(ZEBMathPoint(0.25 * (i + 1), 0, 0));
+        for (const QELSharedHandle<ZEBTQGeometry>& g :
+             {QELSharedHandle<ZEBTQGeometry>(frame), QELSharedHandle<ZEBTQGeometry>(pin)}) {
+            body->AddGeometry(g);
+            g->SetBody(body);
+        }
+    }
+    auto ground = m.add<ZEBTQGeometry>(ZEBTQPlane::create(u"Ground"));
+    ground->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0), ZEBMathVector(0, 0, 1)));
+
+    auto length = m.add<ZEBTQValue>(ZEBTQConstant::create(u"CrankLength"));
+    length->SetValue(0.25);
+    length->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
+    auto crankLength = m.add<ZEBTQAttribute>(ZEBTQParameter::create(u"CrankLengthParameter"));
+    crankLength->AddValue(length);
+    design->AddChild(crankLength);
+
+    auto angle = m.add<ZEBTQVariable>(ZEBTQVariable::create(u"CrankAngle"));
+    angle->SetValue(0.0);
+    angle->SetMinValue(-3.125);
+    angle->SetMaxValue(3.125);
+    angle->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Angle);
+    angle->SetType(ZEBTQVariableType::Controlled);
+
+    // Loading registers each kind in identifier order: identifiers that sort in the order the
+    // entities were made let the loaded model be written back exactly as it was.
+    QELSharedHandle<ZEBTQBody> globalBody;
+    QELSharedHandle<ZEBTQAxisSystem> globalAxes;
+    QELSharedHandle<ZEBTQVariable> globalTime;
+    m.world->GetGlobalBody(globalBody);
+    m.world->GetGlobalAxisSystem(globalAxes);
+    m.world->GetGlobalTime(globalTime);
+    std::vector<QELSharedHandle<ZEBTQEntity>> all{globalBody, globalAxes, globalTime};
+    all.insert(all.end(), m.made.begin(), m.made.end());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "e%03zu", i);
+        all[i]->SetIdentifier(ZEBFromUTF8(id));
+    }
+}
+
+} // namespace zebtq_demo
