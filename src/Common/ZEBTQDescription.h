@@ -174,6 +174,16 @@ template <class T, class V> constexpr ZEBTQField<T, V> ZEBTQMember(V T::*member)
     return {member};
 }
 
+// Straight from and into a member; storing also raises a flag member.
+template <class T, class V> struct ZEBTQFlaggingField {
+    V T::*member;
+    bool T::*flag;
+};
+template <class T, class V>
+constexpr ZEBTQFlaggingField<T, V> ZEBTQMemberRaising(V T::*member, bool T::*flag) {
+    return {member, flag};
+}
+
 // Through functions, usually captureless lambdas. The getter is one of
 //   V get(const T&)                      always a value
 //   std::optional<V> get(const T&)       no value: the row is absent
@@ -197,6 +207,11 @@ ZEBTQStep ZEBTQGetValue(const ZEBTQField<C, M>& access, const T& entity, V& out)
     out = entity.*access.member;
     return ZEBTQStep::Done;
 }
+template <class V, class T, class C, class M>
+ZEBTQStep ZEBTQGetValue(const ZEBTQFlaggingField<C, M>& access, const T& entity, V& out) {
+    out = entity.*access.member;
+    return ZEBTQStep::Done;
+}
 template <class V, class T, class G, class S>
 ZEBTQStep ZEBTQGetValue(const ZEBTQVia<G, S>& access, const T& entity, V& out) {
     if constexpr (std::is_invocable_v<const G&, const T&, V&>) {
@@ -217,6 +232,12 @@ ZEBTQStep ZEBTQGetValue(const ZEBTQVia<G, S>& access, const T& entity, V& out) {
 template <class V, class T, class C, class M>
 ZEBTQStep ZEBTQSetValue(const ZEBTQField<C, M>& access, T& entity, const V& value) {
     entity.*access.member = value;
+    return ZEBTQStep::Done;
+}
+template <class V, class T, class C, class M>
+ZEBTQStep ZEBTQSetValue(const ZEBTQFlaggingField<C, M>& access, T& entity, const V& value) {
+    entity.*access.member = value;
+    entity.*access.flag = true;
     return ZEBTQStep::Done;
 }
 template <class V, class T, class G, class S>
@@ -267,12 +288,20 @@ bool ZEBTQReadRow(const Row& row, T& entity, const ZEBTQDeserializer* element, Z
 
 template <class Form, class T, class Rows>
 void ZEBTQWriteRows(const Rows& rows, const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) {
-    std::apply([&](const auto&... row) { (ZEBTQWriteRow<Form>(row, entity, element, walk) && ...); }, rows);
+    std::apply(
+        [&](const auto&... row) {
+            static_cast<void>((ZEBTQWriteRow<Form>(row, entity, element, walk) && ...));
+        },
+        rows);
 }
 
 template <class Form, class T, class Rows>
 void ZEBTQReadRows(const Rows& rows, T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) {
-    std::apply([&](const auto&... row) { (ZEBTQReadRow<Form>(row, entity, element, walk) && ...); }, rows);
+    std::apply(
+        [&](const auto&... row) {
+            static_cast<void>((ZEBTQReadRow<Form>(row, entity, element, walk) && ...));
+        },
+        rows);
 }
 
 template <class N, std::size_t Size> constexpr bool ZEBTQIsPermutation(const std::array<N, Size>& order) {

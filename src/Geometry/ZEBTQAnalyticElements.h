@@ -8,18 +8,20 @@
 //     <Coordinates>
 //       <key>double</key>  one double element per key, in the class's key order
 //
-// Writing fails (reported, E_FAIL) only for a null node, a class element or "Coordinates" that
-// cannot be added, or a failing base part; a key that cannot be added is reported and the next
-// one is written. Reading fails (reported, E_FAIL) only for a null node, no class element (the
-// next one of that name is taken), a failing base part (no key is read) or no "Coordinates"
-// (what the base part read stays); a key that is missing or holds no number is reported (by the
-// reader node and once more here) and reading goes on.
+// Each class describes its element (ZEBTQDescription.h) with this family's form, its base part and
+// one row: "Coordinates" with its key groups. Writing fails (reported, E_FAIL) only for a null node,
+// a class element or "Coordinates" that cannot be added, or a failing base part; a key that cannot
+// be added is reported and the next one is written. Reading fails (reported, E_FAIL) only for a
+// null node, no class element (the next one of that name is taken), a failing base part (no key is
+// read) or no "Coordinates" (what the base part read stays); a key that is missing or holds no
+// number is reported (by the reader node and once more here) and reading goes on.
 //
 // Every class reads its keys through one ZEBTQCoordinatesReader, so that the components of all its
 // point and direction groups pass through the same three temporaries: a missing component keeps
 // the value that component had in the class's previous group (0 in the first group).
 #pragma once
 
+#include "Common/ZEBTQDescription.h"
 #include "Mathematics/ZEBMathCoordinates3D.h"
 #include "Mathematics/ZEBMathDirection.h"
 #include "Mathematics/ZEBMathPoint.h"
@@ -28,11 +30,10 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
+#include <array>
 #include <cmath>
-#include <functional>
 #include <string>
-
-class ZEBTQGeometry;
+#include <tuple>
 
 // The keys of one group of three components, in the order x, y, z.
 struct ZEBTQCoordinateKeys {
@@ -94,6 +95,15 @@ public:
     // A scalar, straight into `field`: a missing key leaves the field as it was.
     void ReadScalar(const char16_t* key, double& field);
 
+    template <class V> V Read(const ZEBTQCoordinateKeys& keys) {
+        if constexpr (std::is_same_v<V, ZEBMathPoint>)
+            return ReadPoint(keys);
+        else if constexpr (std::is_same_v<V, ZEBMathDirection>)
+            return ReadDirection(keys);
+        else
+            return ReadVector(keys);
+    }
+
 private:
     void ReadGroup(const ZEBTQCoordinateKeys& keys);
 
@@ -104,26 +114,77 @@ private:
     double m_z = 0.0;
 };
 
-using ZEBTQBasePartWriter = std::function<HRESULT(ZEBTQSerializer* element)>;
-using ZEBTQBasePartReader = std::function<HRESULT(const ZEBTQDeserializer* element)>;
-using ZEBTQCoordinatesWriting = std::function<void(ZEBTQCoordinatesWriter& coordinates)>;
-using ZEBTQCoordinatesReading = std::function<void(ZEBTQCoordinatesReader& coordinates)>;
+// The element form of the family: the class element, and the reports of the family's walk, made
+// here (the family's reports are told apart from those of the base part and of the nodes).
+struct ZEBTQAnalyticForm {
+    static ZEBTQSerializer* AddElement(ZEBTQSerializer* node, const char16_t* name);
+    static const ZEBTQDeserializer* GetElement(const ZEBTQDeserializer* node, const char16_t* name);
+    static void Report();
+    // "Coordinates" added to / taken from the class element; null (reported) when it cannot be.
+    static ZEBTQSerializer* AddCoordinates(ZEBTQSerializer* element);
+    static const ZEBTQDeserializer* GetCoordinates(const ZEBTQDeserializer* element);
+};
 
-// Writes the element `elementName` under `node`: the base part by `writeBase`, then "Coordinates"
-// filled by `writeKeys`. Results as described at the top of this file.
-HRESULT ZEBTQWriteAnalyticElement(ZEBTQSerializer* node, const std::u16string& elementName,
-                                  const ZEBTQBasePartWriter& writeBase,
-                                  const ZEBTQCoordinatesWriting& writeKeys);
-// Takes the next element `elementName` of `node`, reads the base part by `readBase`, then hands
-// "Coordinates" to `readKeys`. Results as described at the top of this file.
-HRESULT ZEBTQReadAnalyticElement(const ZEBTQDeserializer* node, const std::u16string& elementName,
-                                 const ZEBTQBasePartReader& readBase,
-                                 const ZEBTQCoordinatesReading& readKeys);
+// Some groups of keys of "Coordinates", one group per value of `Groups` (ZEBMathPoint, ZEBMathVector
+// or ZEBMathDirection): the getter gives them as a tuple, the setter takes them as arguments, once
+// every group is read.
+template <class Access, class... Groups> struct ZEBTQKeyGroups {
+    std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys;
+    Access access;
 
-// The same, with the base part of a geometry in space (ZEBTQGeometry's Serialize / Deserialize).
-HRESULT ZEBTQWriteAnalyticElement(const ZEBTQGeometry& geometry, ZEBTQSerializer* node,
-                                  const std::u16string& elementName,
-                                  const ZEBTQCoordinatesWriting& writeKeys);
-HRESULT ZEBTQReadAnalyticElement(ZEBTQGeometry& geometry, const ZEBTQDeserializer* node,
-                                 const ZEBTQIdentifierMap& map, const std::u16string& elementName,
-                                 const ZEBTQCoordinatesReading& readKeys);
+    template <class T> void Write(const T& entity, ZEBTQCoordinatesWriter& out) const {
+        const std::tuple<Groups...> values = access.get(entity);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (out.Write(keys[I], std::get<I>(values)), ...);
+        }
+        (std::index_sequence_for<Groups...>());
+    }
+    template <class T> void Read(T& entity, ZEBTQCoordinatesReader& in) const {
+        std::tuple<Groups...> values;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((std::get<I>(values) = in.template Read<Groups>(keys[I])), ...);
+        }
+        (std::index_sequence_for<Groups...>());
+        std::apply([&](const Groups&... value) { access.set(entity, value...); }, values);
+    }
+};
+template <class... Groups, class Access>
+constexpr ZEBTQKeyGroups<Access, Groups...> ZEBTQKeys(std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys,
+                                                      Access access) {
+    return {keys, access};
+}
+
+// The row "Coordinates" of the family: written and read through one writer and one reader, so the
+// groups share the reader's temporaries. A "Coordinates" that cannot be added, or is missing, fails
+// the element (reported by the form); a key that cannot be written or read is reported and the next
+// one goes on.
+template <class... KeyGroups>
+struct ZEBTQAnalyticCoordinatesItem : ZEBTQRow<ZEBTQAnalyticCoordinatesItem<KeyGroups...>> {
+    std::tuple<KeyGroups...> groups;
+    template <class Form, class T>
+    ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
+        ZEBTQSerializer* coordinates = ZEBTQAnalyticForm::AddCoordinates(element);
+        if (!coordinates)
+            return ZEBTQStep::Failed;
+        ZEBTQCoordinatesWriter writer(coordinates);
+        std::apply([&](const auto&... group) { (group.Write(entity, writer), ...); }, groups);
+        return ZEBTQStep::Done;
+    }
+    template <class Form, class T>
+    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
+        const ZEBTQDeserializer* coordinates = ZEBTQAnalyticForm::GetCoordinates(element);
+        if (!coordinates)
+            return ZEBTQStep::Failed;
+        ZEBTQCoordinatesReader reader(coordinates);
+        std::apply([&](const auto&... group) { (group.Read(entity, reader), ...); }, groups);
+        return ZEBTQStep::Done;
+    }
+};
+template <class... KeyGroups>
+constexpr ZEBTQAnalyticCoordinatesItem<KeyGroups...> ZEBTQAnalyticCoordinatesRow(KeyGroups... groups) {
+    ZEBTQAnalyticCoordinatesItem<KeyGroups...> row{};
+    row.key = u"Coordinates";
+    row.onFail = ZEBTQQuietAbort;
+    row.groups = std::tuple<KeyGroups...>(groups...);
+    return row;
+}
