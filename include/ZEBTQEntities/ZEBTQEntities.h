@@ -10,6 +10,7 @@
 #include "ZEBTQEntities/ZEBTQAttribute.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
+#include "ZEBTQEntities/ZEBTQBody2D.h"
 #include "ZEBTQEntities/ZEBTQBoolean.h"
 #include "ZEBTQEntities/ZEBTQCircle2D.h"
 #include "ZEBTQEntities/ZEBTQClassMacros.h"

@@ -530,9 +530,10 @@ constexpr ZEBTQEnumItem<E, false, A> ZEBTQEnumNumberRow(const char16_t* key, A a
     return row;
 }
 
-// A point or a vector, as the serialization services write it ("Px".. or "Vx".. children). The
-// services report their own failures; reading starts from the default value, so that a missing
-// component counts as 0, and stores nothing when the element is missing.
+// A point or a vector, spatial (as the serialization services write it) or planar, or a planar angle
+// ("Px".., "Vx".. or "Va" children, ZEBTQTransformElements.h). The helpers report their own failures; reading
+// starts from the default value, so that a missing component counts as 0, and stores nothing when the element
+// is missing.
 template <class V, class A> struct ZEBTQCoordinatesItem : ZEBTQRow<ZEBTQCoordinatesItem<V, A>> {
     A access;
     template <class Form, class T>
@@ -540,13 +541,12 @@ template <class V, class A> struct ZEBTQCoordinatesItem : ZEBTQRow<ZEBTQCoordina
         V value;
         if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
             return got;
-        return FAILED(ZEBTQSerializationServices::Serialize(element, value, this->key)) ? ZEBTQStep::Failed
-                                                                                        : ZEBTQStep::Done;
+        return FAILED(ZEBTQWriteCoordinates(element, this->key, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
     }
     template <class Form, class T>
-    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
-        V value;
-        if (FAILED(ZEBTQSerializationServices::Deserialize(element, this->key, walk.map, value)))
+    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
+        V value{};
+        if (FAILED(ZEBTQReadCoordinates(element, this->key, value)))
             return ZEBTQStep::Failed;
         return ZEBTQSetValue(access, entity, value);
     }
@@ -560,10 +560,21 @@ constexpr ZEBTQCoordinatesItem<V, A> ZEBTQCoordinatesRow(const char16_t* key, A 
     return row;
 }
 
-// A transformation ("Translation" and "Rotation") or a matrix by columns, in a child element of its own.
-template <bool Transformation, class A>
-struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixItem<Transformation, A>> {
-    using Value = std::conditional_t<Transformation, ZEBMathTransformation, ZEBMath3x3Matrix>;
+// A transformation ("Translation" and "Rotation") or a matrix by columns, spatial or planar
+// (ZEBTQTransformElements.h), in a child element of its own.
+template <class Value> Value ZEBTQReadLayout(const ZEBTQDeserializer* element) {
+    if constexpr (std::is_same_v<Value, ZEBMathTransformation>)
+        return ZEBTQReadTransformation(element);
+    else if constexpr (std::is_same_v<Value, ZEBMathTransformation2D>)
+        return ZEBTQReadTransformation2D(element);
+    else if constexpr (std::is_same_v<Value, ZEBMath3x3Matrix>)
+        return ZEBTQReadMatrixColumns(element);
+    else
+        return ZEBTQReadMatrixColumns2D(element);
+}
+template <class Value, class A> struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixItem<Value, A>> {
+    static constexpr bool Transformation =
+        std::is_same_v<Value, ZEBMathTransformation> || std::is_same_v<Value, ZEBMathTransformation2D>;
     A access;
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
@@ -585,23 +596,23 @@ struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixItem<Transformation, A>> {
         element->GetElement(this->key, child);
         if (!child)
             return ZEBTQStep::Failed;
-        if constexpr (Transformation)
-            return ZEBTQSetValue(access, entity, ZEBTQReadTransformation(child));
-        else
-            return ZEBTQSetValue(access, entity, ZEBTQReadMatrixColumns(child));
+        return ZEBTQSetValue(access, entity, ZEBTQReadLayout<Value>(child));
     }
 };
-template <class A>
-constexpr ZEBTQMatrixItem<true, A> ZEBTQTransformationRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    ZEBTQMatrixItem<true, A> row{};
+template <class Value = ZEBMathTransformation, class A>
+constexpr ZEBTQMatrixItem<Value, A> ZEBTQTransformationRow(const char16_t* key, A access,
+                                                           ZEBTQOnFail onFail) {
+    static_assert(ZEBTQMatrixItem<Value, A>::Transformation);
+    ZEBTQMatrixItem<Value, A> row{};
     row.key = key;
     row.onFail = onFail;
     row.access = access;
     return row;
 }
-template <class A>
-constexpr ZEBTQMatrixItem<false, A> ZEBTQMatrixRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    ZEBTQMatrixItem<false, A> row{};
+template <class Value = ZEBMath3x3Matrix, class A>
+constexpr ZEBTQMatrixItem<Value, A> ZEBTQMatrixRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+    static_assert(!ZEBTQMatrixItem<Value, A>::Transformation);
+    ZEBTQMatrixItem<Value, A> row{};
     row.key = key;
     row.onFail = onFail;
     row.access = access;
