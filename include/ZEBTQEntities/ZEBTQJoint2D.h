@@ -24,6 +24,7 @@ public:
     HRESULT GetLinkedBody(int index, QELSharedHandle<ZEBTQBody2D>& body) const;
     HRESULT GetLinkedBody(int index, QELSharedHandle<ZEBTQBody2D>& body,
                           ZEBTQBodyOrientation::Enum& orientation) const;
+    HRESULT GetLinkedBodyOrientation(int index, ZEBTQBodyOrientation::Enum& orientation) const;
     int GetLinkedBodyCount() const;
     // Null: reported, E_FAIL. Not linked: S_FALSE. Otherwise the body and its orientation are erased.
     HRESULT RemoveBody(const QELSharedHandle<ZEBTQBody2D>& body);

@@ -562,11 +562,13 @@ constexpr ZEBTQCoordinatesItem<V, A> ZEBTQCoordinatesRow(const char16_t* key, A 
 
 // A transformation ("Translation" and "Rotation") or a matrix by columns, spatial or planar
 // (ZEBTQTransformElements.h), in a child element of its own.
-template <class Value> Value ZEBTQReadLayout(const ZEBTQDeserializer* element) {
+// A planar transformation's children are named as `names` says.
+template <class Value>
+Value ZEBTQReadLayout(const ZEBTQDeserializer* element, const ZEBTQTransformationNames& names) {
     if constexpr (std::is_same_v<Value, ZEBMathTransformation>)
         return ZEBTQReadTransformation(element);
     else if constexpr (std::is_same_v<Value, ZEBMathTransformation2D>)
-        return ZEBTQReadTransformation2D(element);
+        return ZEBTQReadTransformation2D(element, names);
     else if constexpr (std::is_same_v<Value, ZEBMath3x3Matrix>)
         return ZEBTQReadMatrixColumns(element);
     else
@@ -576,6 +578,16 @@ template <class Value, class A> struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixIte
     static constexpr bool Transformation =
         std::is_same_v<Value, ZEBMathTransformation> || std::is_same_v<Value, ZEBMathTransformation2D>;
     A access;
+    ZEBTQTransformationNames names = ZEBTQPlacementNames;
+
+    // A planar transformation whose children have other names.
+    constexpr ZEBTQMatrixItem named(const ZEBTQTransformationNames& layout) const {
+        static_assert(std::is_same_v<Value, ZEBMathTransformation2D>);
+        ZEBTQMatrixItem row = *this;
+        row.names = layout;
+        return row;
+    }
+
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         Value value;
@@ -584,7 +596,9 @@ template <class Value, class A> struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixIte
         ZEBTQSerializer* child = nullptr;
         if (FAILED(element->AddElement(this->key, child)) || !child)
             return ZEBTQStep::Failed;
-        if constexpr (Transformation)
+        if constexpr (std::is_same_v<Value, ZEBMathTransformation2D>)
+            ZEBTQWriteTransformation(child, value, names);
+        else if constexpr (Transformation)
             ZEBTQWriteTransformation(child, value);
         else
             ZEBTQWriteMatrixColumns(child, value);
@@ -596,7 +610,7 @@ template <class Value, class A> struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixIte
         element->GetElement(this->key, child);
         if (!child)
             return ZEBTQStep::Failed;
-        return ZEBTQSetValue(access, entity, ZEBTQReadLayout<Value>(child));
+        return ZEBTQSetValue(access, entity, ZEBTQReadLayout<Value>(child, names));
     }
 };
 template <class Value = ZEBMathTransformation, class A>

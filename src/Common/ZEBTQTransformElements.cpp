@@ -139,10 +139,11 @@ ZEBMath2x2Matrix ZEBTQReadMatrixColumns2D(const ZEBTQDeserializer* element) {
     return matrix;
 }
 
-bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformation2D& transformation) {
-    ZEBTQWriteCoordinates(element, u"Translation", transformation.GetVector());
+bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformation2D& transformation,
+                              const ZEBTQTransformationNames& names) {
+    ZEBTQWriteCoordinates(element, names.translation, transformation.GetVector());
     ZEBTQSerializer* rotation = nullptr;
-    if (FAILED(element->AddElement(u"Rotation", rotation)) || !rotation) {
+    if (FAILED(element->AddElement(names.rotation, rotation)) || !rotation) {
         ZEBTQ_REPORT();
         return false;
     }
@@ -150,13 +151,14 @@ bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformat
     return true;
 }
 
-ZEBMathTransformation2D ZEBTQReadTransformation2D(const ZEBTQDeserializer* element) {
+ZEBMathTransformation2D ZEBTQReadTransformation2D(const ZEBTQDeserializer* element,
+                                                  const ZEBTQTransformationNames& names) {
     ZEBMathTransformation2D transformation;
     ZEBMathVector2D translation;
-    ZEBTQReadCoordinates(element, u"Translation", translation);
+    ZEBTQReadCoordinates(element, names.translation, translation);
     transformation.SetVector(translation);
     ZEBTQDeserializer* rotation = nullptr;
-    element->GetElement(u"Rotation", rotation);
+    element->GetElement(names.rotation, rotation);
     if (!rotation) {
         ZEBTQ_REPORT();
         return transformation;

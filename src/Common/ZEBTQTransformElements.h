@@ -36,11 +36,23 @@ bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformat
 // there.
 ZEBMathTransformation ZEBTQReadTransformation(const ZEBTQDeserializer* element, bool* hasRotation = nullptr);
 
+// The names of a planar transformation's two children: "Translation" and "Rotation" for a placement,
+// "Translation2D" and "Rotation2D" for the planar displacement sensor's displacement.
+struct ZEBTQTransformationNames {
+    const char16_t* translation;
+    const char16_t* rotation;
+};
+inline constexpr ZEBTQTransformationNames ZEBTQPlacementNames{u"Translation", u"Rotation"};
+inline constexpr ZEBTQTransformationNames ZEBTQDisplacement2DNames{u"Translation2D", u"Rotation2D"};
+
 // The planar forms of the four operations above.
 void ZEBTQWriteMatrixColumns(ZEBTQSerializer* element, const ZEBMath2x2Matrix& matrix);
 ZEBMath2x2Matrix ZEBTQReadMatrixColumns2D(const ZEBTQDeserializer* element);
-bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformation2D& transformation);
-ZEBMathTransformation2D ZEBTQReadTransformation2D(const ZEBTQDeserializer* element);
+bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformation2D& transformation,
+                              const ZEBTQTransformationNames& names = ZEBTQPlacementNames);
+ZEBMathTransformation2D
+ZEBTQReadTransformation2D(const ZEBTQDeserializer* element,
+                          const ZEBTQTransformationNames& names = ZEBTQPlacementNames);
 
 // Adds the element `name` under `node` holding the coordinates. A null node or an element that cannot
 // be added: reported, E_FAIL. A coordinate that cannot be added is reported; S_OK. (The spatial forms

@@ -26,10 +26,31 @@ void ZEBTQCoordinatesWriter::Write(const ZEBTQCoordinateKeys& keys, const ZEBMat
     Write(keys.z, coordinates.GetZ());
 }
 
+void ZEBTQCoordinatesWriter::Write(const ZEBTQCoordinateKeys& keys, const ZEBMathCoordinates2D& coordinates) {
+    Write(keys.x, coordinates.GetX());
+    Write(keys.y, coordinates.GetY());
+}
+
 void ZEBTQCoordinatesReader::ReadGroup(const ZEBTQCoordinateKeys& keys) {
     readKey(m_coordinates, keys.x, m_x);
     readKey(m_coordinates, keys.y, m_y);
     readKey(m_coordinates, keys.z, m_z);
+}
+
+// The third temporary keeps what the last spatial group left in it.
+void ZEBTQCoordinatesReader::ReadPlanarGroup(const ZEBTQCoordinateKeys& keys) {
+    readKey(m_coordinates, keys.x, m_x);
+    readKey(m_coordinates, keys.y, m_y);
+}
+
+ZEBMathPoint2D ZEBTQCoordinatesReader::ReadPoint2D(const ZEBTQCoordinateKeys& keys) {
+    ReadPlanarGroup(keys);
+    return ZEBMathPoint2D(m_x, m_y);
+}
+
+ZEBMathVector2D ZEBTQCoordinatesReader::ReadVector2D(const ZEBTQCoordinateKeys& keys) {
+    ReadPlanarGroup(keys);
+    return ZEBMathVector2D(m_x, m_y);
 }
 
 ZEBMathPoint ZEBTQCoordinatesReader::ReadPoint(const ZEBTQCoordinateKeys& keys) {

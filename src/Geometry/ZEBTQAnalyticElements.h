@@ -22,10 +22,14 @@
 #pragma once
 
 #include "Common/ZEBTQDescription.h"
+#include "Mathematics/ZEBMathCoordinates2D.h"
 #include "Mathematics/ZEBMathCoordinates3D.h"
 #include "Mathematics/ZEBMathDirection.h"
+#include "Mathematics/ZEBMathPlane.h"
 #include "Mathematics/ZEBMathPoint.h"
+#include "Mathematics/ZEBMathPoint2D.h"
 #include "Mathematics/ZEBMathVector.h"
+#include "Mathematics/ZEBMathVector2D.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
@@ -35,7 +39,7 @@
 #include <string>
 #include <tuple>
 
-// The keys of one group of three components, in the order x, y, z.
+// The keys of one group of three components, in the order x, y, z (a planar group has no z).
 struct ZEBTQCoordinateKeys {
     const char16_t* x;
     const char16_t* y;
@@ -47,6 +51,11 @@ inline constexpr ZEBTQCoordinateKeys ZEBTQOriginKeys{u"Ox", u"Oy", u"Oz"};
 inline constexpr ZEBTQCoordinateKeys ZEBTQCenterKeys{u"Cx", u"Cy", u"Cz"};
 inline constexpr ZEBTQCoordinateKeys ZEBTQDirectionKeys{u"Dx", u"Dy", u"Dz"};
 inline constexpr ZEBTQCoordinateKeys ZEBTQNormalKeys{u"Nx", u"Ny", u"Nz"};
+
+// The planar groups: x and y only.
+inline constexpr ZEBTQCoordinateKeys ZEBTQPlanarOriginKeys{u"Ox", u"Oy", nullptr};
+inline constexpr ZEBTQCoordinateKeys ZEBTQPlanarCenterKeys{u"Cx", u"Cy", nullptr};
+inline constexpr ZEBTQCoordinateKeys ZEBTQPlanarDirectionKeys{u"Dx", u"Dy", nullptr};
 
 // The direction stored for the components (x, y, z) read from a tree, by a class whose field is a
 // ZEBMathDirection (classes that hand their vectors to a mathematics object store them as read):
@@ -77,6 +86,8 @@ public:
     void Write(const char16_t* key, double value);
     // A group: x, y and z of `coordinates` under the three keys.
     void Write(const ZEBTQCoordinateKeys& keys, const ZEBMathCoordinates3D& coordinates);
+    // A planar group: x and y under the group's first two keys.
+    void Write(const ZEBTQCoordinateKeys& keys, const ZEBMathCoordinates2D& coordinates);
 
 private:
     ZEBTQSerializer* m_coordinates;
@@ -92,6 +103,9 @@ public:
     ZEBMathVector ReadVector(const ZEBTQCoordinateKeys& keys);
     // A group, through the shared temporaries, normalised by ZEBTQNormalizeDirection.
     ZEBMathDirection ReadDirection(const ZEBTQCoordinateKeys& keys);
+    // A planar group, through the first two temporaries, as read.
+    ZEBMathPoint2D ReadPoint2D(const ZEBTQCoordinateKeys& keys);
+    ZEBMathVector2D ReadVector2D(const ZEBTQCoordinateKeys& keys);
     // A scalar, straight into `field`: a missing key leaves the field as it was.
     void ReadScalar(const char16_t* key, double& field);
 
@@ -100,12 +114,17 @@ public:
             return ReadPoint(keys);
         else if constexpr (std::is_same_v<V, ZEBMathDirection>)
             return ReadDirection(keys);
+        else if constexpr (std::is_same_v<V, ZEBMathPoint2D>)
+            return ReadPoint2D(keys);
+        else if constexpr (std::is_same_v<V, ZEBMathVector2D>)
+            return ReadVector2D(keys);
         else
             return ReadVector(keys);
     }
 
 private:
     void ReadGroup(const ZEBTQCoordinateKeys& keys);
+    void ReadPlanarGroup(const ZEBTQCoordinateKeys& keys);
 
     const ZEBTQDeserializer* m_coordinates;
     // Set to 0 once, never reset between groups.
@@ -154,6 +173,19 @@ constexpr ZEBTQKeyGroups<Access, Groups...> ZEBTQKeys(std::array<ZEBTQCoordinate
     return {keys, access};
 }
 
+// One scalar key of "Coordinates", straight from and into a member: a missing key leaves the member
+// as it was.
+template <class T> struct ZEBTQKeptScalarKey {
+    const char16_t* key;
+    double T::*member;
+
+    void Write(const T& entity, ZEBTQCoordinatesWriter& out) const { out.Write(key, entity.*member); }
+    void Read(T& entity, ZEBTQCoordinatesReader& in) const { in.ReadScalar(key, entity.*member); }
+};
+template <class T> constexpr ZEBTQKeptScalarKey<T> ZEBTQKeptScalar(const char16_t* key, double T::*member) {
+    return {key, member};
+}
+
 // The row "Coordinates" of the family: written and read through one writer and one reader, so the
 // groups share the reader's temporaries. A "Coordinates" that cannot be added, or is missing, fails
 // the element (reported by the form); a key that cannot be written or read is reported and the next
@@ -187,4 +219,22 @@ constexpr ZEBTQAnalyticCoordinatesItem<KeyGroups...> ZEBTQAnalyticCoordinatesRow
     row.onFail = ZEBTQQuietAbort;
     row.groups = std::tuple<KeyGroups...>(groups...);
     return row;
+}
+
+// The keys of a plane held in `member` (the plane geometry and the sketch): its origin and normal;
+// read back, the plane is rebuilt from them, so its in-plane directions are those the mathematics
+// library chooses for that normal.
+template <class T> struct ZEBTQPlaneAccess {
+    ZEBMathPlane T::*member;
+    std::tuple<ZEBMathPoint, ZEBMathVector> get(const T& entity) const {
+        const ZEBMathPlane& plane = entity.*member;
+        return std::tuple{plane.GetOrigin(), plane.GetNormal()};
+    }
+    void set(T& entity, const ZEBMathPoint& origin, const ZEBMathVector& normal) const {
+        entity.*member = ZEBMathPlane(origin, normal);
+    }
+};
+template <class T> constexpr auto ZEBTQPlaneKeys(ZEBMathPlane T::*member) {
+    return ZEBTQKeys<ZEBMathPoint, ZEBMathVector>({ZEBTQOriginKeys, ZEBTQNormalKeys},
+                                                  ZEBTQPlaneAccess<T>{member});
 }

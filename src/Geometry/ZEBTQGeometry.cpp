@@ -5,6 +5,7 @@
 #include "Common/ZEBTQLoaders.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 #include "ZEBTQEntities/ZEBTQConstraint.h"
+#include "ZEBTQEntities/ZEBTQGeometry2D.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQGeometry, ZEBTQEntity, "75F51E72-CC9C-44c3-AE3B-5F1AF2E51326", ZEBTQ_ORPHAN_LINKS)
 
@@ -67,7 +68,11 @@ HRESULT ZEBTQGeometry::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {
     return ZEBTQDropLink(m_body, body);
 }
 
+// A constraint that goes calls this through a geometry handle: a planar geometry keeps its
+// constraints in its own list, so the call goes on there (without a virtual slot of its own).
 HRESULT ZEBTQGeometry::RemoveConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
+    if (isDerivedFrom(ZEBTQGeometry2D::ClassInfo_))
+        return static_cast<ZEBTQGeometry2D*>(this)->RemoveConstraint(constraint);
     return GeometryKind::constraints.Remove(*this, constraint);
 }
 

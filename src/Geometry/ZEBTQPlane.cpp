@@ -11,15 +11,7 @@ template <> struct ZEBTQKind<ZEBTQPlane> {
     using Form = ZEBTQAnalyticForm;
     static constexpr const char16_t* element = u"Plane";
     static constexpr auto rows =
-        std::tuple{ZEBTQAnalyticCoordinatesRow(ZEBTQKeys<ZEBMathPoint, ZEBMathVector>(
-            {ZEBTQOriginKeys, ZEBTQNormalKeys},
-            ZEBTQAccess(
-                [](const ZEBTQPlane& p) {
-                    return std::tuple{p.m_plane.GetOrigin(), p.m_plane.GetNormal()};
-                },
-                [](ZEBTQPlane& p, const ZEBMathPoint& origin, const ZEBMathVector& normal) {
-                    p.m_plane = ZEBMathPlane(origin, normal);
-                })))};
+        std::tuple{ZEBTQAnalyticCoordinatesRow(ZEBTQPlaneKeys(&ZEBTQPlane::m_plane))};
 };
 
 ZEBTQPlane::ZEBTQPlane() = default;
