@@ -299,13 +299,14 @@ TEST(Body2DKinematics, VelocityFlagAndLoaderRefresh) {
     EXPECT_EQ(flag, 7);
     EXPECT_EQ(la, ZEBMathVector2D(4, 5));
     EXPECT_EQ(aa, 6);
-    EXPECT_EQ(b.body->GetVelocityAndAcceleration(lv, av, la, aa, point, ZEBTQBody::PointWhereToComputeVelAndAcc{},
-                                                 nullptr, nullptr, nullptr),
+    EXPECT_EQ(b.body->GetVelocityAndAcceleration(lv, av, la, aa, point,
+                                                 ZEBTQBody::PointWhereToComputeVelAndAcc{}, nullptr, nullptr,
+                                                 nullptr),
               S_OK);
     b.body->ActivateVelocityAndAccelerationComputationForKIN();
-    EXPECT_EQ(b.log->calls, (Calls{"SetVelocity2D", "GetVelocity2D", "GetAcceleration2D",
-                                   "GetVelocityAndAcceleration2D", "GetVelocityAndAcceleration2D",
-                                   "ActivateForKIN"}));
+    EXPECT_EQ(b.log->calls,
+              (Calls{"SetVelocity2D", "GetVelocity2D", "GetAcceleration2D", "GetVelocityAndAcceleration2D",
+                     "GetVelocityAndAcceleration2D", "ActivateForKIN"}));
 }
 
 TEST(Body2DProperties, PlanarMassPropertiesApartFromTheBodys) {

@@ -130,10 +130,10 @@ public:
 // and the planar ones, logged likewise (planar transformations as their 6 coefficients).
 class RecordingBody2DLoader : public RecordingBodyLoader, public ZEBITQBody2DLoader {
 public:
-    using RecordingBodyLoader::RecordingBodyLoader;
     using RecordingBodyLoader::GetAcceleration;
     using RecordingBodyLoader::GetVelocity;
     using RecordingBodyLoader::GetVelocityAndAcceleration;
+    using RecordingBodyLoader::RecordingBodyLoader;
     using RecordingBodyLoader::SetVelocity;
     using RecordingBodyLoader::text;
 
