@@ -48,6 +48,21 @@ struct Body2DWithLoader {
 using Calls = std::vector<std::string>;
 template <class T> using H = QELSharedHandle<T>;
 
+// A planar body is a body by its class chain and its handles; a body is no planar body.
+TEST(Body2DClass, ABodyByItsChainAndItsHandles) {
+    QELSharedHandle<ZEBTQEntity> made;
+    ASSERT_EQ(ZEBTQFactory::Create("ZEBTQBody2D", made), S_OK);
+    EXPECT_TRUE(made->isDerivedFrom(ZEBTQBody::ClassInfo()));
+    EXPECT_TRUE(made->isInstanceOf(ZEBTQBody2D::ClassInfo()));
+    EXPECT_FALSE(made->isInstanceOf(ZEBTQBody::ClassInfo()));
+    EXPECT_EQ(made->getEntityName(0), u"");
+    QELSharedHandle<ZEBTQBody> asBody(made);
+    EXPECT_TRUE(asBody);
+    QELSharedHandle<ZEBTQEntity> body = ZEBTQBody::create(u"B");
+    EXPECT_FALSE(body->isDerivedFrom(ZEBTQBody2D::ClassInfo()));
+    EXPECT_THROW(QELSharedHandle<ZEBTQBody2D>{body}, QELEInvalidCast);
+}
+
 TEST(Body2DPlacement, SetPositionHandsTheLoaderTheDeltaThenUnfix) {
     Body2DWithLoader b;
     const ZEBMathTransformation2D p = quarter(1, 2);
