@@ -35,6 +35,7 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
         {&ZEBTQAttribute::ClassInfo(), entityChain({"ZEBTQAttribute"})},
         {&ZEBTQParameter::ClassInfo(), entityChain({"ZEBTQParameter", "ZEBTQAttribute"})},
         {&ZEBTQState::ClassInfo(), entityChain({"ZEBTQState", "ZEBTQAttribute"})},
+        {&ZEBTQBody2D::ClassInfo(), entityChain({"ZEBTQBody2D", "ZEBTQBody"})},
         {&ZEBTQWorld::ClassInfo(),
          {"ZEBTQWorld", "QELExtensionObject", "QELNotificationAgent", "QELSharedObject", "QELCountedObject",
           "QELDynamicObject"}},
@@ -46,12 +47,15 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
     // The class identifiers are all distinct.
     EXPECT_EQ(ZEBTQEntity::ClassID(), QELUUID("980325BD-374E-4168-93FB-710D2C2E14A2"));
     const QELUUID ids[] = {ZEBTQEntity::ClassID(), ZEBTQAttribute::ClassID(), ZEBTQParameter::ClassID(),
-                           ZEBTQState::ClassID(), ZEBTQWorld::ClassID()};
+                           ZEBTQState::ClassID(),  ZEBTQWorld::ClassID(),     ZEBTQBody::ClassID(),
+                           ZEBTQBody2D::ClassID()};
     for (std::size_t i = 0; i < std::size(ids); ++i)
         for (std::size_t j = i + 1; j < std::size(ids); ++j)
             EXPECT_NE(ids[i], ids[j]);
     // Only the world's class information carries a creation function.
     EXPECT_EQ(ZEBTQParameter::ClassInfo().getCreateFunction(), nullptr);
+    EXPECT_EQ(ZEBTQBody2D::ClassInfo().getCreateFunction(), nullptr);
+    EXPECT_EQ(ZEBTQBody2D::ClassID(), QELUUID("51C80380-5151-4C27-AD17-9CB525818264"));
     EXPECT_NE(ZEBTQWorld::ClassInfo().getCreateFunction(), nullptr);
 }
 
@@ -73,6 +77,7 @@ TEST(ClassChain, EveryClassNamesItsDirectBaseAndReachesTheEntity) {
         {&ZEBTQMaterial::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQVariable::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQBody::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQBody2D::ClassInfo(), &ZEBTQBody::ClassInfo()},
         {&ZEBTQGeometry::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQSketch::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
@@ -122,7 +127,7 @@ TEST(ClassChain, TypeTestsFollowTheChain) {
 
 TEST(Factory, CreatesRegisteredClassesByName) {
     ReportCapture reports;
-    for (const char* name : {"ZEBTQParameter", "ZEBTQState"}) {
+    for (const char* name : {"ZEBTQParameter", "ZEBTQState", "ZEBTQBody2D"}) {
         QELSharedHandle<ZEBTQEntity> entity;
         EXPECT_EQ(ZEBTQFactory::Create(name, entity), S_OK);
         ASSERT_TRUE(entity);

@@ -73,6 +73,55 @@ const std::vector<LinkKind>& kinds() {
              QELSharedHandle<ZEBTQBody> b;
              return SUCCEEDED(as<ZEBTQDisplacementSensor>(d)->GetBody(b)) ? 1 : 0;
          }},
+        {"planar body-planar geometry",
+         [] {
+             auto b = ZEBTQBody2D::create(u"B");
+             auto g = ZEBTQPoint2D::create(u"G");
+             b->AddGeometry(g);
+             g->SetBody(b);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, g);
+         },
+         [](const auto& b) { return as<ZEBTQBody2D>(b)->GetGeometryCount(); },
+         [](const auto& g) {
+             QELSharedHandle<ZEBTQBody2D> body;
+             return SUCCEEDED(as<ZEBTQGeometry2D>(g)->GetBody(body)) ? 1 : 0;
+         }},
+        {"planar body-planar joint",
+         [] {
+             auto b = ZEBTQBody2D::create(u"B");
+             auto j = ZEBTQTestJoint2D::create(u"J");
+             b->LinkToJoint(j);
+             j->LinkToBody(b, ZEBTQBodyOrientation::In);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, j);
+         },
+         [](const auto& b) { return as<ZEBTQBody2D>(b)->GetLinkedJointCount(); },
+         [](const auto& j) { return as<ZEBTQJoint2D>(j)->GetLinkedBodyCount(); }},
+        {"planar body-planar shape",
+         [] {
+             auto b = ZEBTQBody2D::create(u"B");
+             auto s = ZEBTQTestShape2D::create(u"S");
+             b->LinkToShape(s);
+             s->LinkToBody(b);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, s);
+         },
+         [](const auto& b) { return as<ZEBTQBody2D>(b)->GetLinkedShapeCount(); },
+         [](const auto& s) { return as<ZEBTQShape2D>(s)->GetLinkedBodyCount(); }},
+        {"planar body-planar displacement sensor",
+         [] {
+             auto b = ZEBTQBody2D::create(u"B");
+             auto d = ZEBTQDisplacementSensor2D::create(u"D");
+             b->SetDisplacementSensor(d);
+             d->SetBody(b);
+             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, d);
+         },
+         [](const auto& b) {
+             QELSharedHandle<ZEBTQDisplacementSensor2D> d;
+             return SUCCEEDED(as<ZEBTQBody2D>(b)->GetDisplacementSensor(d)) ? 1 : 0;
+         },
+         [](const auto& d) {
+             QELSharedHandle<ZEBTQBody2D> b;
+             return SUCCEEDED(as<ZEBTQDisplacementSensor2D>(d)->GetBody(b)) ? 1 : 0;
+         }},
         {"geometry-constraint",
          [] {
              auto g = ZEBTQTestGeometry::create(u"G");
@@ -210,6 +259,73 @@ TEST(DestroyLinks, OneSidedLinksAreLeftToTheirOwner) {
     ZEBTQBody::destroy(childCopy);
     EXPECT_EQ(parent->GetImpactedChildBodyCount(), 1);
     ZEBTQBody::destroy(parent);
+}
+
+TEST(DestroyLinks, PlanarImpactedChildrenAreLeftToTheirParent) {
+    // The child does not point back: destroying it leaves the parent's list, and destroying the
+    // parent empties its own.
+    auto parent = ZEBTQBody2D::create(u"P");
+    auto child = ZEBTQBody2D::create(u"C");
+    auto other = ZEBTQBody2D::create(u"O");
+    parent->AddImpactedChildBody(child);
+    parent->AddImpactedChildBody(other);
+    auto childCopy = child;
+    ZEBTQBody2D::destroy(childCopy);
+    EXPECT_EQ(parent->GetImpactedChildBodyCount(), 2);
+    auto keep = parent;
+    ZEBTQBody2D::destroy(keep);
+    EXPECT_EQ(parent->GetImpactedChildBodyCount(), 0);
+    EXPECT_TRUE(parent->isOrphaned());
+    EXPECT_FALSE(other->isOrphaned());
+    ZEBTQBody2D::destroy(other);
+}
+
+// Destroying a planar body undoes its planar links only: the partners it holds through the body
+// level's lists keep their side, and its own 3D lists stay as they were.
+TEST(DestroyLinks, APlanarBodyLeavesItsInheritedLinks) {
+    auto body = ZEBTQBody2D::create(u"B");
+    auto planar = ZEBTQPoint2D::create(u"P");
+    auto spatial = ZEBTQTestGeometry::create(u"G");
+    auto joint = ZEBTQTestJoint::create(u"J");
+    auto joint2D = ZEBTQTestJoint2D::create(u"J2");
+    auto sensor = ZEBTQDisplacementSensor::create(u"D");
+    auto sketch = ZEBTQSketch::create(u"K");
+    body->AddGeometry(planar);
+    planar->SetBody(body);
+    body->ZEBTQBody::AddGeometry(spatial);
+    spatial->SetBody(body);
+    body->ZEBTQBody::LinkToJoint(joint);
+    joint->LinkToBody(body, ZEBTQBodyOrientation::Out);
+    body->LinkToJoint(joint2D);
+    joint2D->LinkToBody(body, ZEBTQBodyOrientation::Out);
+    body->ZEBTQBody::SetDisplacementSensor(sensor);
+    sensor->SetBody(body);
+    body->SetSketch(sketch);
+    auto keep = body;
+    ZEBTQBody2D::destroy(keep);
+    QELSharedHandle<ZEBTQBody2D> planarBody;
+    EXPECT_EQ(planar->GetBody(planarBody), E_FAIL);
+    EXPECT_EQ(joint2D->GetLinkedBodyCount(), 0);
+    EXPECT_EQ(body->GetGeometryCount(), 0);
+    EXPECT_EQ(body->GetLinkedJointCount(), 0);
+    QELSharedHandle<ZEBTQBody> carrier;
+    EXPECT_EQ(spatial->GetBody(carrier), S_OK);
+    EXPECT_EQ(carrier, body);
+    EXPECT_EQ(joint->GetLinkedBodyCount(), 1);
+    EXPECT_EQ(sensor->GetBody(carrier), S_OK);
+    EXPECT_EQ(body->ZEBTQBody::GetGeometryCount(), 1);
+    EXPECT_EQ(body->ZEBTQBody::GetLinkedJointCount(), 1);
+    QELSharedHandle<ZEBTQSketch> held;
+    EXPECT_EQ(body->GetSketch(held), S_OK) << "the sketch is held, never unlinked";
+    EXPECT_FALSE(sketch->isOrphaned());
+    // The 3D partners go by their own destruction, which undoes both sides.
+    for (QELSharedHandle<ZEBTQEntity> partner :
+         std::initializer_list<QELSharedHandle<ZEBTQEntity>>{spatial, joint, sensor, planar, joint2D})
+        ZEBTQEntity::destroy(partner);
+    EXPECT_EQ(body->ZEBTQBody::GetGeometryCount(), 0);
+    EXPECT_EQ(body->ZEBTQBody::GetLinkedJointCount(), 0);
+    QELSharedHandle<ZEBTQDisplacementSensor> noSensor;
+    EXPECT_EQ(body->ZEBTQBody::GetDisplacementSensor(noSensor), E_FAIL);
 }
 
 TEST(DestroyLinks, ABodyWithManyPartners) {
