@@ -64,6 +64,55 @@ void build(Mechanism& m) {
     angle->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Angle);
     angle->SetType(ZEBTQVariableType::Controlled);
 
+    // One geometry of each curve and surface kind, so that the written model holds every element of
+    // the analytic family. Directions of unit length read back as they were written.
+    auto crankPath = m.add<ZEBTQGeometry>(ZEBTQCircle::create(u"CrankPath"));
+    crankPath->SetCircle(
+        ZEBMathCircle(ZEBMathPoint(0, 0.5, 0), ZEBMathVector(1, 0, 0), ZEBMathVector(0, 1, 0), 0.25, 0, 0));
+    auto pinPath = m.add<ZEBTQGeometry>(ZEBTQCirline::create(u"PinPath"));
+    pinPath->SetCenter(ZEBMathPoint(0, 0.5, 0));
+    pinPath->SetMajorDirection(ZEBMathDirection(1, 0, 0));
+    pinPath->SetNormal(ZEBMathDirection(0, 0, 1));
+    pinPath->SetCurvature(4);
+    auto rodPath = m.add<ZEBTQGeometry>(ZEBTQEllipse::create(u"RodPath"));
+    rodPath->SetCenter(ZEBMathPoint(0.25, 0.5, 0));
+    rodPath->SetMajorDirection(ZEBMathDirection(1, 0, 0));
+    rodPath->SetNormal(ZEBMathDirection(0, 0, 1));
+    rodPath->SetMajorRadius(0.5);
+    rodPath->SetMinorRadius(0.125);
+    auto guide = m.add<ZEBTQGeometry>(ZEBTQHyperbola::create(u"Guide"));
+    guide->SetCenter(ZEBMathPoint(0.5, 0, 0));
+    guide->SetMajorDirection(ZEBMathDirection(0, 1, 0));
+    guide->SetNormal(ZEBMathDirection(0, 0, 1));
+    guide->SetMajorRadius(0.25);
+    guide->SetMinorRadius(0.5);
+    auto cam = m.add<ZEBTQGeometry>(ZEBTQParabola::create(u"Cam"));
+    cam->SetCenter(ZEBMathPoint(0.75, 0, 0));
+    cam->SetMajorDirection(ZEBMathDirection(-1, 0, 0));
+    cam->SetNormal(ZEBMathDirection(0, 0, 1));
+    cam->SetCurvature(2);
+    auto bore = m.add<ZEBTQGeometry>(ZEBTQCylinder::create(u"Bore"));
+    bore->SetOrigin(ZEBMathPoint(0.5, 0.5, 0));
+    bore->SetAxis(ZEBMathDirection(1, 0, 0));
+    bore->SetRadius(0.0625);
+    auto chamfer = m.add<ZEBTQGeometry>(ZEBTQCone::create(u"Chamfer"));
+    chamfer->SetOrigin(ZEBMathPoint(0.625, 0.5, 0));
+    chamfer->SetAxis(ZEBMathDirection(1, 0, 0));
+    chamfer->SetAngle(0.75);
+    auto seat = m.add<ZEBTQGeometry>(ZEBTQCylicone::create(u"Seat"));
+    seat->SetOrigin(ZEBMathPoint(0.625, 0.5, 0));
+    seat->SetAxis(ZEBMathDirection(-1, 0, 0));
+    seat->SetAngle(0.5);
+    seat->SetRadius(0.0625);
+    auto knob = m.add<ZEBTQGeometry>(ZEBTQSphere::create(u"Knob"));
+    knob->SetCenter(ZEBMathPoint(0, 0.75, 0.125));
+    knob->SetRadius(0.03125);
+    auto bearing = m.add<ZEBTQGeometry>(ZEBTQTorus::create(u"Bearing"));
+    bearing->SetCenter(ZEBMathPoint(0, 0.5, 0));
+    bearing->SetNormal(ZEBMathDirection(0, 0, 1));
+    bearing->SetMajorRadius(0.0625);
+    bearing->SetMinorRadius(0.015625);
+
     // Loading registers each kind in identifier order: identifiers that sort in the order the
     // entities were made let the loaded model be written back exactly as it was.
     QELSharedHandle<ZEBTQBody> globalBody;

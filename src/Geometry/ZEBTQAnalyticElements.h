@@ -38,6 +38,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 // The keys of one group of three components, in the order x, y, z (a planar group has no z).
 struct ZEBTQCoordinateKeys {
@@ -109,8 +110,13 @@ public:
     // A scalar, straight into `field`: a missing key leaves the field as it was.
     void ReadScalar(const char16_t* key, double& field);
 
+    // A double is one key (the x of `keys`, see ZEBTQOneKey), read into a temporary that starts at 0.
     template <class V> V Read(const ZEBTQCoordinateKeys& keys) {
-        if constexpr (std::is_same_v<V, ZEBMathPoint>)
+        if constexpr (std::is_same_v<V, double>) {
+            double value = 0.0;
+            ReadScalar(keys.x, value);
+            return value;
+        } else if constexpr (std::is_same_v<V, ZEBMathPoint>)
             return ReadPoint(keys);
         else if constexpr (std::is_same_v<V, ZEBMathDirection>)
             return ReadDirection(keys);
@@ -144,9 +150,16 @@ struct ZEBTQAnalyticForm {
     static const ZEBTQDeserializer* GetCoordinates(const ZEBTQDeserializer* element);
 };
 
-// Some groups of keys of "Coordinates", one group per value of `Groups` (ZEBMathPoint, ZEBMathVector
-// or ZEBMathDirection): the getter gives them as a tuple, the setter takes them as arguments, once
-// every group is read.
+// The keys of a group of one double: `key` alone.
+constexpr ZEBTQCoordinateKeys ZEBTQOneKey(const char16_t* key) {
+    return {key, nullptr, nullptr};
+}
+
+// Some groups of keys of "Coordinates", one group per value of `Groups` (ZEBMathPoint, ZEBMathVector,
+// ZEBMathDirection, or double for one key given by ZEBTQOneKey): the getter gives them as a tuple,
+// the setter takes them as arguments, once every group is read. A double read this way starts at 0,
+// so a missing key gives 0 to the setter; a scalar kept in a field when its key is missing is a
+// ZEBTQScalarKey instead.
 template <class Access, class... Groups> struct ZEBTQKeyGroups {
     std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys;
     Access access;
@@ -154,7 +167,7 @@ template <class Access, class... Groups> struct ZEBTQKeyGroups {
     template <class T> void Write(const T& entity, ZEBTQCoordinatesWriter& out) const {
         const std::tuple<Groups...> values = access.get(entity);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (out.Write(keys[I], std::get<I>(values)), ...);
+            (writeGroup(out, keys[I], std::get<I>(values)), ...);
         }
         (std::index_sequence_for<Groups...>());
     }
@@ -166,6 +179,19 @@ template <class Access, class... Groups> struct ZEBTQKeyGroups {
         (std::index_sequence_for<Groups...>());
         std::apply([&](const Groups&... value) { access.set(entity, value...); }, values);
     }
+
+private:
+    static void writeGroup(ZEBTQCoordinatesWriter& out, const ZEBTQCoordinateKeys& keys, double value) {
+        out.Write(keys.x, value);
+    }
+    static void writeGroup(ZEBTQCoordinatesWriter& out, const ZEBTQCoordinateKeys& keys,
+                           const ZEBMathCoordinates3D& value) {
+        out.Write(keys, value);
+    }
+    static void writeGroup(ZEBTQCoordinatesWriter& out, const ZEBTQCoordinateKeys& keys,
+                           const ZEBMathCoordinates2D& value) {
+        out.Write(keys, value);
+    }
 };
 template <class... Groups, class Access>
 constexpr ZEBTQKeyGroups<Access, Groups...> ZEBTQKeys(std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys,
@@ -173,17 +199,28 @@ constexpr ZEBTQKeyGroups<Access, Groups...> ZEBTQKeys(std::array<ZEBTQCoordinate
     return {keys, access};
 }
 
-// One scalar key of "Coordinates", straight from and into a member: a missing key leaves the member
-// as it was.
-template <class T> struct ZEBTQKeptScalarKey {
-    const char16_t* key;
-    double T::*member;
-
-    void Write(const T& entity, ZEBTQCoordinatesWriter& out) const { out.Write(key, entity.*member); }
-    void Read(T& entity, ZEBTQCoordinatesReader& in) const { in.ReadScalar(key, entity.*member); }
+// One group of keys straight from and into a field of the class: a ZEBMathPoint stored as read, a
+// ZEBMathDirection normalised by ZEBTQNormalizeDirection.
+template <class C, class V> struct ZEBTQFieldKeysItem {
+    ZEBTQCoordinateKeys keys;
+    V C::*field;
+    void Write(const C& entity, ZEBTQCoordinatesWriter& out) const { out.Write(keys, entity.*field); }
+    void Read(C& entity, ZEBTQCoordinatesReader& in) const { entity.*field = in.template Read<V>(keys); }
 };
-template <class T> constexpr ZEBTQKeptScalarKey<T> ZEBTQKeptScalar(const char16_t* key, double T::*member) {
-    return {key, member};
+template <class C, class V>
+constexpr ZEBTQFieldKeysItem<C, V> ZEBTQFieldKeys(const ZEBTQCoordinateKeys& keys, V C::*field) {
+    return {keys, field};
+}
+
+// One scalar key read straight into its field: a missing key leaves the field as it was.
+template <class C> struct ZEBTQScalarKeyItem {
+    const char16_t* key;
+    double C::*field;
+    void Write(const C& entity, ZEBTQCoordinatesWriter& out) const { out.Write(key, entity.*field); }
+    void Read(C& entity, ZEBTQCoordinatesReader& in) const { in.ReadScalar(key, entity.*field); }
+};
+template <class C> constexpr ZEBTQScalarKeyItem<C> ZEBTQScalarKey(const char16_t* key, double C::*field) {
+    return {key, field};
 }
 
 // The row "Coordinates" of the family: written and read through one writer and one reader, so the

@@ -17,7 +17,7 @@ template <> struct ZEBTQKind<ZEBTQCircle2D> {
             {ZEBTQPlanarCenterKeys},
             ZEBTQAccess([](const ZEBTQCircle2D& c) { return std::tuple{c.m_center}; },
                         [](ZEBTQCircle2D& c, const ZEBMathPoint2D& center) { c.m_center = center; })),
-        ZEBTQKeptScalar(u"radius", &ZEBTQCircle2D::m_radius))};
+        ZEBTQScalarKey(u"radius", &ZEBTQCircle2D::m_radius))};
 };
 
 ZEBTQCircle2D::ZEBTQCircle2D() = default;

@@ -79,17 +79,35 @@ TEST(ClassChain, EveryClassNamesItsDirectBaseAndReachesTheEntity) {
         {&ZEBTQBody::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQBody2D::ClassInfo(), &ZEBTQBody::ClassInfo()},
         {&ZEBTQGeometry::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQSketch::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQPoint2D::ClassInfo(), &ZEBTQGeometry2D::ClassInfo()},
+        {&ZEBTQLine2D::ClassInfo(), &ZEBTQGeometry2D::ClassInfo()},
+        {&ZEBTQCircle2D::ClassInfo(), &ZEBTQGeometry2D::ClassInfo()},
         {&ZEBTQAxisSystem::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQPoint::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQLine::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQPlane::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCircle::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCirline::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQEllipse::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQHyperbola::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQParabola::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCone::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCylicone::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCylinder::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQSphere::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQTorus::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQShape::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQShape2D::ClassInfo(), &ZEBTQShape::ClassInfo()},
         {&ZEBTQJoint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQJoint2D::ClassInfo(), &ZEBTQJoint::ClassInfo()},
         {&ZEBTQConstraint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQConnector::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQActuator::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQSensor::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQDisplacementSensor::ClassInfo(), &ZEBTQSensor::ClassInfo()},
+        {&ZEBTQDisplacementSensor2D::ClassInfo(), &ZEBTQSensor::ClassInfo()},
         {&ZEBTQInteraction::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQObserver::ClassInfo(), &QELNotificationAgent::ClassInfo_},
     };
@@ -135,6 +153,25 @@ TEST(Factory, CreatesRegisteredClassesByName) {
         EXPECT_TRUE(entity.isNull()) << name;
         EXPECT_EQ(reports.count(), 1) << name;
     }
+}
+
+TEST(Factory, MakesTheSketchAndThePlanarKindsByName) {
+    ReportCapture reports;
+    for (const char* name :
+         {"ZEBTQSketch", "ZEBTQPoint2D", "ZEBTQLine2D", "ZEBTQCircle2D", "ZEBTQDisplacementSensor2D"}) {
+        QELSharedHandle<ZEBTQEntity> entity;
+        ASSERT_EQ(ZEBTQFactory::Create(name, entity), S_OK) << name;
+        EXPECT_STREQ(entity->getClassName(), name);
+        EXPECT_EQ(entity->getEntityName(0), u"");
+    }
+    EXPECT_EQ(reports.count(), 0);
+    // The planar bases are not creatable.
+    for (const QELClassInfo* base :
+         {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQShape2D::ClassInfo(), &ZEBTQJoint2D::ClassInfo()})
+        EXPECT_EQ(base->getCreateFunction(), nullptr) << base->getClassName();
+    EXPECT_EQ(ZEBTQGeometry2D::ClassID(), QELUUID("6022510F-CB60-4C97-AF2B-7B467469472E"));
+    EXPECT_EQ(ZEBTQShape2D::ClassID(), QELUUID("4F69F836-7402-47C0-B4F8-27FF45E4039F"));
+    EXPECT_EQ(ZEBTQJoint2D::ClassID(), QELUUID("6B6E2CD1-F7E2-401C-89D6-8E633D75DDF1"));
 }
 
 TEST(Boilerplate, CloneMakesAnotherObjectOfTheSameClass) {
