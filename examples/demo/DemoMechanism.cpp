@@ -113,6 +113,27 @@ void build(Mechanism& m) {
     bearing->SetMajorRadius(0.0625);
     bearing->SetMinorRadius(0.015625);
 
+    // A planar piston in the plane of a sketch, carrying a wrist pin and its skirt, both in that plane.
+    auto sketch = m.add<ZEBTQGeometry>(ZEBTQSketch::create(u"PistonPlane"));
+    sketch->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0.5), ZEBMathVector(0, 0, 1)));
+    auto piston = m.add<ZEBTQBody>(ZEBTQBody2D::create(u"Piston"));
+    piston->SetPosition(ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(0.75, 0)));
+    piston->SetMass(0.375);
+    piston->SetCenterOfGravity(ZEBMathPoint2D(0, 0.0625));
+    piston->SetInertiaMatrix(ZEBMath2x2Matrix(0.25, 0, 0, 0.5));
+    piston->SetSketch(sketch);
+    auto wristPin = m.add<ZEBTQGeometry>(ZEBTQPoint2D::create(u"WristPin"));
+    wristPin->SetPoint(ZEBMathPoint2D(0, 0.125));
+    auto skirt = m.add<ZEBTQGeometry>(ZEBTQCircle2D::create(u"Skirt"));
+    skirt->SetCenter(ZEBMathPoint2D(0, 0));
+    skirt->SetRadius(0.1875);
+    for (const QELSharedHandle<ZEBTQGeometry2D>& g :
+         {QELSharedHandle<ZEBTQGeometry2D>(wristPin), QELSharedHandle<ZEBTQGeometry2D>(skirt)}) {
+        piston->AddGeometry(g);
+        g->SetBody(piston);
+        g->SetSketch(sketch);
+    }
+
     // Loading registers each kind in identifier order: identifiers that sort in the order the
     // entities were made let the loaded model be written back exactly as it was.
     QELSharedHandle<ZEBTQBody> globalBody;
