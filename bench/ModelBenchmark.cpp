@@ -1,7 +1,11 @@
 // The whole-model steps for a chain of n bodies, each with an axis system, a parameter and a
-// variable, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader
-// tree, load, and the XML host's write and read. Each is reported per entity, with the bytes per
-// tree node and the process's peak memory.
+// variable, and for a chain of n planar bodies on one sketch, each with a planar point and a planar
+// circle, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader tree,
+// load, and the XML host's write and read. Each is reported per entity, with the bytes per tree node
+// and the process's peak memory.
+//
+// Moves: a chain of n bodies (3D or planar), each the previous one's impacted child, moved at its
+// root, for n = 10^4, 10^5 and 10^6; reported per body.
 #include "support/MemoryTree.h"
 
 #include <XmlHost/XmlReaderNode.h>
@@ -12,6 +16,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -62,6 +67,38 @@ void build(Chain& chain, int n) {
     }
 }
 
+// The planar chain: entities per link (the body, its point and its circle), and the sketch.
+constexpr double PlanarEntitiesPerLink = 3.0;
+
+void buildPlanar(Chain& chain, int n) {
+    auto sketch = ZEBTQSketch::create(u"Sketch");
+    chain.world->Add<ZEBTQGeometry>(sketch);
+    chain.entities.push_back(sketch);
+    QELSharedHandle<ZEBTQBody2D> previous;
+    for (int i = 0; i < n; ++i) {
+        auto body = ZEBTQBody2D::create(u"Slider");
+        body->SetPosition(ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(i, 0)));
+        body->SetMass(1.5);
+        body->SetSketch(sketch);
+        auto point = ZEBTQPoint2D::create(u"Pivot");
+        point->SetPoint(ZEBMathPoint2D(i, 0.5));
+        auto circle = ZEBTQCircle2D::create(u"Rim");
+        circle->SetRadius(0.25);
+        for (const QELSharedHandle<ZEBTQGeometry2D>& geometry :
+             {QELSharedHandle<ZEBTQGeometry2D>(point), QELSharedHandle<ZEBTQGeometry2D>(circle)}) {
+            body->AddGeometry(geometry);
+            geometry->SetBody(body);
+            geometry->SetSketch(sketch);
+            chain.world->Add<ZEBTQGeometry>(geometry);
+        }
+        if (previous)
+            previous->AddImpactedChildBody(body);
+        previous = body;
+        chain.world->Add<ZEBTQBody>(body);
+        chain.entities.insert(chain.entities.end(), {body, point, circle});
+    }
+}
+
 template <class F> double nanoseconds(F&& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
@@ -75,13 +112,13 @@ std::size_t countNodes(const zebtq_test::MemoryWriter& node) {
     return count;
 }
 
-void ModelSteps(benchmark::State& state) {
+void Steps(benchmark::State& state, void (*buildChain)(Chain&, int), double entitiesPerLink) {
     const int n = static_cast<int>(state.range(0));
-    const double entities = 4.0 * n;
+    const double entities = entitiesPerLink * n;
     double buildNs = 0, writeNs = 0, copyNs = 0, loadNs = 0, xmlWriteNs = 0, xmlReadNs = 0, bytesPerNode = 0;
     for (auto _ : state) {
         Chain source;
-        buildNs = nanoseconds([&] { build(source, n); });
+        buildNs = nanoseconds([&] { buildChain(source, n); });
         // Each tree goes as soon as the next step has it, as a host's would.
         const std::size_t heapBefore = mallinfo2().uordblks;
         auto root = std::make_unique<zebtq_test::MemoryWriter>();
@@ -98,6 +135,7 @@ void ModelSteps(benchmark::State& state) {
         target.adopt<ZEBTQGeometry>();
         target.adopt<ZEBTQAttribute>();
         target.adopt<ZEBTQVariable>();
+        target.adopt<ZEBTQSensor>();
 
         std::string document;
         xmlWriteNs = nanoseconds([&] {
@@ -123,7 +161,57 @@ void ModelSteps(benchmark::State& state) {
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+void ModelSteps(benchmark::State& state) {
+    Steps(state, build, 4.0);
+}
+
+void PlanarModelSteps(benchmark::State& state) {
+    Steps(state, buildPlanar, PlanarEntitiesPerLink);
+}
+
+// A chain of n bodies of kind B, each held by the previous one as an impacted child, moved at its
+// root: the move reaches every body (its placement, its event) on the walk's own stack.
+template <class B, class Motion> void Moves(benchmark::State& state, const Motion& motion) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<QELSharedHandle<B>> bodies;
+    bodies.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        bodies.push_back(B::create(u"Link"));
+        if (i > 0)
+            bodies[static_cast<std::size_t>(i - 1)]->AddImpactedChildBody(bodies.back());
+    }
+    std::vector<double> moveNs;
+    for (auto _ : state)
+        moveNs.push_back(nanoseconds([&] { bodies.front()->UpdatePosition(motion, false); }));
+    std::sort(moveNs.begin(), moveNs.end());
+    state.counters["move_ns_per_body"] = moveNs[moveNs.size() / 2] / n;
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+        B::destroy(*it);
+}
+
+void BodyChainMoves(benchmark::State& state) {
+    Moves<ZEBTQBody>(state,
+                     ZEBMathTransformation(ZEBMath3x3Matrix(0, -1, 0, 1, 0, 0, 0, 0, 1), ZEBMathVector()));
+}
+
+void PlanarBodyChainMoves(benchmark::State& state) {
+    Moves<ZEBTQBody2D>(state, ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D()));
+}
+
 BENCHMARK(ModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanarModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BodyChainMoves)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanarBodyChainMoves)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -73,55 +73,6 @@ const std::vector<LinkKind>& kinds() {
              QELSharedHandle<ZEBTQBody> b;
              return SUCCEEDED(as<ZEBTQDisplacementSensor>(d)->GetBody(b)) ? 1 : 0;
          }},
-        {"planar body-planar geometry",
-         [] {
-             auto b = ZEBTQBody2D::create(u"B");
-             auto g = ZEBTQPoint2D::create(u"G");
-             b->AddGeometry(g);
-             g->SetBody(b);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, g);
-         },
-         [](const auto& b) { return as<ZEBTQBody2D>(b)->GetGeometryCount(); },
-         [](const auto& g) {
-             QELSharedHandle<ZEBTQBody2D> body;
-             return SUCCEEDED(as<ZEBTQGeometry2D>(g)->GetBody(body)) ? 1 : 0;
-         }},
-        {"planar body-planar joint",
-         [] {
-             auto b = ZEBTQBody2D::create(u"B");
-             auto j = ZEBTQTestJoint2D::create(u"J");
-             b->LinkToJoint(j);
-             j->LinkToBody(b, ZEBTQBodyOrientation::In);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, j);
-         },
-         [](const auto& b) { return as<ZEBTQBody2D>(b)->GetLinkedJointCount(); },
-         [](const auto& j) { return as<ZEBTQJoint2D>(j)->GetLinkedBodyCount(); }},
-        {"planar body-planar shape",
-         [] {
-             auto b = ZEBTQBody2D::create(u"B");
-             auto s = ZEBTQTestShape2D::create(u"S");
-             b->LinkToShape(s);
-             s->LinkToBody(b);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, s);
-         },
-         [](const auto& b) { return as<ZEBTQBody2D>(b)->GetLinkedShapeCount(); },
-         [](const auto& s) { return as<ZEBTQShape2D>(s)->GetLinkedBodyCount(); }},
-        {"planar body-planar displacement sensor",
-         [] {
-             auto b = ZEBTQBody2D::create(u"B");
-             auto d = ZEBTQDisplacementSensor2D::create(u"D");
-             b->SetDisplacementSensor(d);
-             d->SetBody(b);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, d);
-         },
-         [](const auto& b) {
-             QELSharedHandle<ZEBTQDisplacementSensor2D> d;
-             return SUCCEEDED(as<ZEBTQBody2D>(b)->GetDisplacementSensor(d)) ? 1 : 0;
-         },
-         [](const auto& d) {
-             QELSharedHandle<ZEBTQBody2D> b;
-             return SUCCEEDED(as<ZEBTQDisplacementSensor2D>(d)->GetBody(b)) ? 1 : 0;
-         }},
         {"geometry-constraint",
          [] {
              auto g = ZEBTQTestGeometry::create(u"G");

@@ -44,6 +44,7 @@ struct Target : Model {
         destroyKind<ZEBTQJoint>();
         destroyKind<ZEBTQConstraint>();
         destroyKind<ZEBTQShape>();
+        destroyKind<ZEBTQSensor>();
     }
     template <class T> void destroyKind() {
         for (int i = 0; i < world->Count<T>(); ++i) {
@@ -165,6 +166,50 @@ TEST(WorldRoundTrip, AWholeModelLoadsAndWritesTheSameTree) {
     EXPECT_EQ(found, target.world);
 
     EXPECT_EQ(dump(*write(loaded)), dump(*first));
+}
+
+// Planar bodies beside bodies under "Bodies", with their planar geometries, sketch and sensor:
+// loaded into another world and written again, the tree is the same.
+TEST(WorldRoundTrip, PlanarBodiesLoadAndWriteTheSameTree) {
+    Model model;
+    buildChain(model, 2);
+    buildPlanarChain(model, 3);
+    model.numberIdentifiers();
+    auto first = write(*model.world);
+
+    Target target;
+    ReportCapture reports;
+    ASSERT_EQ(target.load(*first), S_OK);
+    EXPECT_EQ(reports.count(), 0);
+    ASSERT_EQ(target.world->Count<ZEBTQBody>(), model.world->Count<ZEBTQBody>());
+    int planar = 0;
+    for (int i = 0; i < target.world->Count<ZEBTQBody>(); ++i) {
+        QELSharedHandle<ZEBTQBody> a, b;
+        model.world->Get<ZEBTQBody>(i, a);
+        target.world->Get<ZEBTQBody>(i, b);
+        ASSERT_EQ(a->isInstanceOf(ZEBTQBody2D::ClassInfo()), b->isInstanceOf(ZEBTQBody2D::ClassInfo()));
+        if (!b->isInstanceOf(ZEBTQBody2D::ClassInfo()))
+            continue;
+        ++planar;
+        const QELSharedHandle<ZEBTQBody2D> pa(a), pb(b);
+        ZEBMathTransformation2D ta, tb;
+        pa->GetPosition(ta);
+        pb->GetPosition(tb);
+        EXPECT_EQ(ta, tb);
+        EXPECT_EQ(pa->GetGeometryCount(), 2);
+        EXPECT_EQ(pb->GetGeometryCount(), 2);
+        EXPECT_EQ(pa->GetImpactedChildBodyCount(), pb->GetImpactedChildBodyCount());
+        EXPECT_EQ(pa->IsFixed2D(), pb->IsFixed2D());
+        QELSharedHandle<ZEBTQSketch> sketch;
+        EXPECT_EQ(pb->GetSketch(sketch), S_OK);
+        QELSharedHandle<ZEBTQGeometry2D> geometry;
+        pb->GetGeometry(0, geometry);
+        QELSharedHandle<ZEBTQBody2D> carrier;
+        EXPECT_EQ(geometry->GetBody(carrier), S_OK);
+        EXPECT_EQ(carrier, pb);
+    }
+    EXPECT_EQ(planar, 3);
+    EXPECT_EQ(dump(*write(*target.world)), dump(*first));
 }
 
 TEST(WorldLoad, IntoAWorldAsConstructed) {
