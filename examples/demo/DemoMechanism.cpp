@@ -113,6 +113,33 @@ void build(Mechanism& m) {
     bearing->SetMajorRadius(0.0625);
     bearing->SetMinorRadius(0.015625);
 
+    // A slider in the plane of a sketch: a planar body carrying one planar geometry of each kind on
+    // that sketch, with a planar displacement sensor.
+    auto sliderPlane = m.add<ZEBTQGeometry>(ZEBTQSketch::create(u"SliderPlane"));
+    sliderPlane->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0.5), ZEBMathVector(0, 0, 1)));
+    auto slider = m.add<ZEBTQBody>(ZEBTQBody2D::create(u"Slider"));
+    slider->SetSketch(sliderPlane);
+    slider->SetPosition(ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(0.5, 0)));
+    slider->SetMass(0.5);
+    auto travel = m.add<ZEBTQSensor>(ZEBTQDisplacementSensor2D::create(u"SliderTravel"));
+    slider->SetDisplacementSensor(travel);
+    travel->SetBody(slider);
+    auto sliderPin = ZEBTQPoint2D::create(u"SliderPin");
+    sliderPin->SetPoint(ZEBMathPoint2D(0.25, 0));
+    auto sliderTrack = ZEBTQLine2D::create(u"SliderTrack");
+    sliderTrack->SetLine(ZEBMathLine2D(ZEBMathPoint2D(0, 0), ZEBMathVector2D(1, 0)));
+    auto sliderRim = ZEBTQCircle2D::create(u"SliderRim");
+    sliderRim->SetCenter(ZEBMathPoint2D(0.25, 0));
+    sliderRim->SetRadius(0.125);
+    for (const QELSharedHandle<ZEBTQGeometry2D>& planar :
+         {QELSharedHandle<ZEBTQGeometry2D>(sliderPin), QELSharedHandle<ZEBTQGeometry2D>(sliderTrack),
+          QELSharedHandle<ZEBTQGeometry2D>(sliderRim)}) {
+        m.add<ZEBTQGeometry>(planar);
+        planar->SetBody(slider);
+        planar->SetSketch(sliderPlane);
+        slider->AddGeometry(planar);
+    }
+
     // Loading registers each kind in identifier order: identifiers that sort in the order the
     // entities were made let the loaded model be written back exactly as it was.
     QELSharedHandle<ZEBTQBody> globalBody;
