@@ -26,38 +26,10 @@
 #include "Common/ZEBTQDescription.h"
 #include "Common/ZEBTQLinks.h"
 #include "Common/ZEBTQReferences.h"
-#include "ZEBTQEntities/ZEBTQExport.h"
+#include "Common/ZEBTQRoleInfo.h"
 
 #include <functional>
-#include <vector>
 
-enum class ZEBTQUnlink : std::uint8_t { No, Ask, AskOnward };
-enum class ZEBTQHold : std::uint8_t { Holds, HoldsOthers, Points };
-
-// What the link tests know of a role, whatever its classes.
-struct ZEBTQRoleInfo {
-    const QELClassInfo* owner;
-    const QELClassInfo* partner;
-    const char* name;
-    const char* opposite;
-    const char16_t* listElement;      // null for a single link or a role that is not written
-    const char16_t* referenceElement; // null for a role that is not written
-    ZEBTQUnlink unlink;
-    ZEBTQHold hold;
-    const void* role;
-    HRESULT (*link)(const void* role, ZEBTQEntity& owner, const QELSharedHandle<ZEBTQEntity>& partner);
-    int (*count)(const void* role, const ZEBTQEntity& owner);
-
-    // Links `partner` through the role's link operation (the owner must be of the owner's class).
-    HRESULT Link(ZEBTQEntity& owner, const QELSharedHandle<ZEBTQEntity>& partner) const {
-        return link(role, owner, partner);
-    }
-    // The number of partners the owner holds in this role.
-    int Count(const ZEBTQEntity& owner) const { return count(role, owner); }
-};
-
-// Every role of every level, registered when the library is loaded.
-ZEBTQ_API const std::vector<ZEBTQRoleInfo>& ZEBTQLinkRoleInfos();
 void ZEBTQRegisterRoleInfo(const ZEBTQRoleInfo& info);
 
 // Called when an entity that a ZEBTQEntityPointer pointed at is freed.

@@ -135,16 +135,10 @@ TEST(ClassChain, TypeTestsFollowTheChain) {
     EXPECT_EQ(&asEntity->getClassInfo(), &ZEBTQState::ClassInfo());
 }
 
-TEST(Factory, CreatesRegisteredClassesByName) {
+// Creating every registered class by name, and cloning it, is the conformance test's; here, the
+// names that the factory refuses.
+TEST(Factory, RefusesNamesOfNoCreatableClass) {
     ReportCapture reports;
-    for (const char* name : {"ZEBTQParameter", "ZEBTQState", "ZEBTQBody2D"}) {
-        QELSharedHandle<ZEBTQEntity> entity;
-        EXPECT_EQ(ZEBTQFactory::Create(name, entity), S_OK);
-        ASSERT_TRUE(entity);
-        EXPECT_STREQ(entity->getClassName(), name);
-        EXPECT_EQ(entity->getEntityName(0), u"");
-    }
-    EXPECT_EQ(reports.count(), 0);
     for (const char* name : {"ZEBTQEntity", "ZEBTQAttribute", "ZEBTQWorld", "ZEBTQMaterial", "Parameter",
                              "zebtqparameter", ""}) {
         QELSharedHandle<ZEBTQEntity> entity = ZEBTQState::create(u"old");
@@ -155,40 +149,19 @@ TEST(Factory, CreatesRegisteredClassesByName) {
     }
 }
 
-TEST(Factory, MakesTheSketchAndThePlanarKindsByName) {
-    ReportCapture reports;
-    for (const char* name :
-         {"ZEBTQSketch", "ZEBTQPoint2D", "ZEBTQLine2D", "ZEBTQCircle2D", "ZEBTQDisplacementSensor2D"}) {
-        QELSharedHandle<ZEBTQEntity> entity;
-        ASSERT_EQ(ZEBTQFactory::Create(name, entity), S_OK) << name;
-        EXPECT_STREQ(entity->getClassName(), name);
-        EXPECT_EQ(entity->getEntityName(0), u"");
-    }
-    EXPECT_EQ(reports.count(), 0);
-    // The planar bases are not creatable.
+TEST(Factory, ThePlanarBasesAreNotCreatable) {
     for (const QELClassInfo* base :
          {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQShape2D::ClassInfo(), &ZEBTQJoint2D::ClassInfo()})
         EXPECT_EQ(base->getCreateFunction(), nullptr) << base->getClassName();
     EXPECT_EQ(ZEBTQGeometry2D::ClassID(), QELUUID("6022510F-CB60-4C97-AF2B-7B467469472E"));
     EXPECT_EQ(ZEBTQShape2D::ClassID(), QELUUID("4F69F836-7402-47C0-B4F8-27FF45E4039F"));
     EXPECT_EQ(ZEBTQJoint2D::ClassID(), QELUUID("6B6E2CD1-F7E2-401C-89D6-8E633D75DDF1"));
-}
-
-TEST(Boilerplate, CloneMakesAnotherObjectOfTheSameClass) {
-    auto p = ZEBTQParameter::create(u"P");
-    p->SetIdentifier(u"idP");
-    auto copy = ZEBTQParameter::clone(p, QELDynamicObject::DeepCopy);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy, p);
-    EXPECT_STREQ(copy->getClassName(), "ZEBTQParameter");
-    std::u16string id;
-    copy->GetIdentifier(id);
-    EXPECT_NE(id, u"idP") << "a copy has an identifier of its own";
-    // Cloning through a base class keeps the class.
-    QELSharedHandle<ZEBTQEntity> base = p;
-    auto baseCopy = ZEBTQEntity::clone(base, QELDynamicObject::ShallowCopy);
-    ASSERT_TRUE(baseCopy);
-    EXPECT_TRUE(baseCopy->isInstanceOf(ZEBTQParameter::ClassInfo()));
+    ReportCapture reports;
+    for (const char* name : {"ZEBTQGeometry2D", "ZEBTQShape2D", "ZEBTQJoint2D"}) {
+        QELSharedHandle<ZEBTQEntity> entity;
+        EXPECT_EQ(ZEBTQFactory::Create(name, entity), E_FAIL) << name;
+        EXPECT_TRUE(entity.isNull()) << name;
+    }
 }
 
 TEST(Boilerplate, NullHandlesAreHarmless) {
