@@ -113,31 +113,32 @@ void build(Mechanism& m) {
     bearing->SetMajorRadius(0.0625);
     bearing->SetMinorRadius(0.015625);
 
-    // A slider in the plane of a sketch: a planar body carrying one planar geometry of each kind on
-    // that sketch, with a planar displacement sensor.
-    auto sliderPlane = m.add<ZEBTQGeometry>(ZEBTQSketch::create(u"SliderPlane"));
-    sliderPlane->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0.5), ZEBMathVector(0, 0, 1)));
-    auto slider = m.add<ZEBTQBody>(ZEBTQBody2D::create(u"Slider"));
-    slider->SetSketch(sliderPlane);
-    slider->SetPosition(ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(0.5, 0)));
-    slider->SetMass(0.5);
-    auto travel = m.add<ZEBTQSensor>(ZEBTQDisplacementSensor2D::create(u"SliderTravel"));
-    slider->SetDisplacementSensor(travel);
-    travel->SetBody(slider);
-    auto sliderPin = ZEBTQPoint2D::create(u"SliderPin");
-    sliderPin->SetPoint(ZEBMathPoint2D(0.25, 0));
-    auto sliderTrack = ZEBTQLine2D::create(u"SliderTrack");
-    sliderTrack->SetLine(ZEBMathLine2D(ZEBMathPoint2D(0, 0), ZEBMathVector2D(1, 0)));
-    auto sliderRim = ZEBTQCircle2D::create(u"SliderRim");
-    sliderRim->SetCenter(ZEBMathPoint2D(0.25, 0));
-    sliderRim->SetRadius(0.125);
-    for (const QELSharedHandle<ZEBTQGeometry2D>& planar :
-         {QELSharedHandle<ZEBTQGeometry2D>(sliderPin), QELSharedHandle<ZEBTQGeometry2D>(sliderTrack),
-          QELSharedHandle<ZEBTQGeometry2D>(sliderRim)}) {
-        m.add<ZEBTQGeometry>(planar);
-        planar->SetBody(slider);
-        planar->SetSketch(sliderPlane);
-        slider->AddGeometry(planar);
+    // A planar piston in the plane of a sketch, carrying a wrist pin, its skirt and the bore's axis, all
+    // in that plane, and sensing its stroke with a planar displacement sensor.
+    auto sketch = m.add<ZEBTQGeometry>(ZEBTQSketch::create(u"PistonPlane"));
+    sketch->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0.5), ZEBMathVector(0, 0, 1)));
+    auto piston = m.add<ZEBTQBody>(ZEBTQBody2D::create(u"Piston"));
+    piston->SetPosition(ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(0.75, 0)));
+    piston->SetMass(0.375);
+    piston->SetCenterOfGravity(ZEBMathPoint2D(0, 0.0625));
+    piston->SetInertiaMatrix(ZEBMath2x2Matrix(0.25, 0, 0, 0.5));
+    piston->SetSketch(sketch);
+    auto stroke = m.add<ZEBTQSensor>(ZEBTQDisplacementSensor2D::create(u"PistonStroke"));
+    piston->SetDisplacementSensor(stroke);
+    stroke->SetBody(piston);
+    auto wristPin = m.add<ZEBTQGeometry>(ZEBTQPoint2D::create(u"WristPin"));
+    wristPin->SetPoint(ZEBMathPoint2D(0, 0.125));
+    auto skirt = m.add<ZEBTQGeometry>(ZEBTQCircle2D::create(u"Skirt"));
+    skirt->SetCenter(ZEBMathPoint2D(0, 0));
+    skirt->SetRadius(0.1875);
+    auto boreAxis = m.add<ZEBTQGeometry>(ZEBTQLine2D::create(u"BoreAxis"));
+    boreAxis->SetLine(ZEBMathLine2D(ZEBMathPoint2D(0, 0), ZEBMathVector2D(1, 0)));
+    for (const QELSharedHandle<ZEBTQGeometry2D>& g :
+         {QELSharedHandle<ZEBTQGeometry2D>(wristPin), QELSharedHandle<ZEBTQGeometry2D>(skirt),
+          QELSharedHandle<ZEBTQGeometry2D>(boreAxis)}) {
+        piston->AddGeometry(g);
+        g->SetBody(piston);
+        g->SetSketch(sketch);
     }
 
     // Loading registers each kind in identifier order: identifiers that sort in the order the

@@ -37,8 +37,9 @@ struct Mechanism {
 };
 
 // Three bodies (crank, rod, slider) with a frame and a pin each, a ground plane, one curve or surface
-// of each other analytic kind (circle to torus), a design parameter with a crank-length parameter
-// and its constant, and a controlled crank angle. Every entity, the globals first, gets an
+// of each other analytic kind (circle to torus), a planar piston on a sketch with a planar point and
+// circle, a design parameter with a crank-length parameter and its constant, and a controlled crank
+// angle. Every entity, the globals first, gets an
 // identifier that sorts in the order the entities were made ("e000", ...).
 void build(Mechanism& m);
 

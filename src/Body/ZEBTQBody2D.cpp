@@ -48,7 +48,7 @@ template <> struct ZEBTQKind<ZEBTQBody2D> {
 
   static constexpr auto displacementSensor = ZEBTQSingleRole(
       &B::m_displacementSensor2D,
-      {"displacementSensor2D", "body2D", nullptr, u"DisplacementSensor"},
+      {"displacementSensor2D", "body", nullptr, u"DisplacementSensor"},
       &B::SetDisplacementSensor, &ZEBTQDisplacementSensor2D::RemoveBody,
       ZEBTQUnlink::Ask);
   static constexpr auto geometries = ZEBTQListRole(

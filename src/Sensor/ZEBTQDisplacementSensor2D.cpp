@@ -18,7 +18,7 @@ template <> struct ZEBTQKind<ZEBTQDisplacementSensor2D> {
     static constexpr const char16_t* element = u"DisplacementSensor2D";
 
     static constexpr auto body =
-        ZEBTQSingleRole(&D::m_body, {"body2D", "displacementSensor2D", nullptr, u"Body2D"}, &D::SetBody,
+        ZEBTQSingleRole(&D::m_body, {"body", "displacementSensor2D", nullptr, u"Body2D"}, &D::SetBody,
                         &ZEBTQBody2D::RemoveDisplacementSensor, ZEBTQUnlink::Ask);
     static constexpr auto rows = std::tuple{
         body,

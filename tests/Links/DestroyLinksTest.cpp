@@ -74,7 +74,7 @@ TEST(DestroyLinks, ThePlanarLinksAreAmongThePairs) {
     for (const char* pair :
          {"ZEBTQBody2D.geometries2D - ZEBTQGeometry2D.body2D", "ZEBTQBody2D.joints2D - ZEBTQJoint2D.bodies2D",
           "ZEBTQBody2D.shapes2D - ZEBTQShape2D.bodies2D",
-          "ZEBTQBody2D.displacementSensor2D - ZEBTQDisplacementSensor2D.body2D"})
+          "ZEBTQBody2D.displacementSensor2D - ZEBTQDisplacementSensor2D.body"})
         EXPECT_TRUE(names.count(pair)) << pair;
 }
 
