@@ -113,7 +113,8 @@ void build(Mechanism& m) {
     bearing->SetMajorRadius(0.0625);
     bearing->SetMinorRadius(0.015625);
 
-    // A planar piston in the plane of a sketch, carrying a wrist pin and its skirt, both in that plane.
+    // A planar piston in the plane of a sketch, carrying a wrist pin, its skirt and the bore's axis, all
+    // in that plane, and sensing its stroke with a planar displacement sensor.
     auto sketch = m.add<ZEBTQGeometry>(ZEBTQSketch::create(u"PistonPlane"));
     sketch->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 0.5), ZEBMathVector(0, 0, 1)));
     auto piston = m.add<ZEBTQBody>(ZEBTQBody2D::create(u"Piston"));
@@ -122,13 +123,19 @@ void build(Mechanism& m) {
     piston->SetCenterOfGravity(ZEBMathPoint2D(0, 0.0625));
     piston->SetInertiaMatrix(ZEBMath2x2Matrix(0.25, 0, 0, 0.5));
     piston->SetSketch(sketch);
+    auto stroke = m.add<ZEBTQSensor>(ZEBTQDisplacementSensor2D::create(u"PistonStroke"));
+    piston->SetDisplacementSensor(stroke);
+    stroke->SetBody(piston);
     auto wristPin = m.add<ZEBTQGeometry>(ZEBTQPoint2D::create(u"WristPin"));
     wristPin->SetPoint(ZEBMathPoint2D(0, 0.125));
     auto skirt = m.add<ZEBTQGeometry>(ZEBTQCircle2D::create(u"Skirt"));
     skirt->SetCenter(ZEBMathPoint2D(0, 0));
     skirt->SetRadius(0.1875);
+    auto boreAxis = m.add<ZEBTQGeometry>(ZEBTQLine2D::create(u"BoreAxis"));
+    boreAxis->SetLine(ZEBMathLine2D(ZEBMathPoint2D(0, 0), ZEBMathVector2D(1, 0)));
     for (const QELSharedHandle<ZEBTQGeometry2D>& g :
-         {QELSharedHandle<ZEBTQGeometry2D>(wristPin), QELSharedHandle<ZEBTQGeometry2D>(skirt)}) {
+         {QELSharedHandle<ZEBTQGeometry2D>(wristPin), QELSharedHandle<ZEBTQGeometry2D>(skirt),
+          QELSharedHandle<ZEBTQGeometry2D>(boreAxis)}) {
         piston->AddGeometry(g);
         g->SetBody(piston);
         g->SetSketch(sketch);

@@ -149,23 +149,19 @@ TEST(Factory, RefusesNamesOfNoCreatableClass) {
     }
 }
 
-TEST(Factory, MakesTheSketchAndThePlanarKindsByName) {
-    ReportCapture reports;
-    for (const char* name :
-         {"ZEBTQSketch", "ZEBTQPoint2D", "ZEBTQLine2D", "ZEBTQCircle2D", "ZEBTQDisplacementSensor2D"}) {
-        QELSharedHandle<ZEBTQEntity> entity;
-        ASSERT_EQ(ZEBTQFactory::Create(name, entity), S_OK) << name;
-        EXPECT_STREQ(entity->getClassName(), name);
-        EXPECT_EQ(entity->getEntityName(0), u"");
-    }
-    EXPECT_EQ(reports.count(), 0);
-    // The planar bases are not creatable.
+TEST(Factory, ThePlanarBasesAreNotCreatable) {
     for (const QELClassInfo* base :
          {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQShape2D::ClassInfo(), &ZEBTQJoint2D::ClassInfo()})
         EXPECT_EQ(base->getCreateFunction(), nullptr) << base->getClassName();
     EXPECT_EQ(ZEBTQGeometry2D::ClassID(), QELUUID("6022510F-CB60-4C97-AF2B-7B467469472E"));
     EXPECT_EQ(ZEBTQShape2D::ClassID(), QELUUID("4F69F836-7402-47C0-B4F8-27FF45E4039F"));
     EXPECT_EQ(ZEBTQJoint2D::ClassID(), QELUUID("6B6E2CD1-F7E2-401C-89D6-8E633D75DDF1"));
+    ReportCapture reports;
+    for (const char* name : {"ZEBTQGeometry2D", "ZEBTQShape2D", "ZEBTQJoint2D"}) {
+        QELSharedHandle<ZEBTQEntity> entity;
+        EXPECT_EQ(ZEBTQFactory::Create(name, entity), E_FAIL) << name;
+        EXPECT_TRUE(entity.isNull()) << name;
+    }
 }
 
 TEST(Boilerplate, NullHandlesAreHarmless) {

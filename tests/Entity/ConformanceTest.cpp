@@ -2,7 +2,6 @@
 // name, lead through its class chain to ZEBTQEntity, clone, and write, read back and write again the
 // same tree at every version of the format. The tests go over the factory's class map, so a class
 // that registers is checked without being named here; the samples must then name it too.
-#include "Geometry/AnalyticKinds.h"
 #include "support/ClassMap.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
@@ -172,28 +171,89 @@ void buildSamples(Model& model) {
     auto target = ZEBTQSupport::create(u"Anchor");
     keep(target, [&](const auto& e) { world.Add<ZEBTQSupport>(e); });
     target->SetTarget(line);
-    // One geometry of every analytic kind, planar ones included, by its table's sample; and planar
-    // bodies with their planar geometries, sketch and planar sensor.
-    [&]<class... K>(::testing::Types<K...>) {
-        (
-            [&] {
-                auto g = K::T::create(ZEBFromUTF8(K::className));
-                K::set(*g, K::sample());
-                keep(g, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
-            }(),
-            ...);
-    }(EveryAnalyticKind{});
+
+    // One geometry of each circle, conic and quadric kind; directions of unit length.
+    auto circle = ZEBTQCircle::create(u"Path");
+    circle->SetCircle(
+        ZEBMathCircle(ZEBMathPoint(0, 0.5, 0), ZEBMathVector(1, 0, 0), ZEBMathVector(0, 1, 0), 0.25, 0, 0));
+    auto cirline = ZEBTQCirline::create(u"Arc");
+    cirline->SetCenter(ZEBMathPoint(0, 0.5, 0));
+    cirline->SetMajorDirection(ZEBMathDirection(1, 0, 0));
+    cirline->SetNormal(ZEBMathDirection(0, 0, 1));
+    cirline->SetCurvature(4);
+    auto ellipse = ZEBTQEllipse::create(u"Oval");
+    ellipse->SetCenter(ZEBMathPoint(0.25, 0.5, 0));
+    ellipse->SetMajorDirection(ZEBMathDirection(1, 0, 0));
+    ellipse->SetNormal(ZEBMathDirection(0, 0, 1));
+    ellipse->SetMajorRadius(0.5);
+    ellipse->SetMinorRadius(0.125);
+    auto hyperbola = ZEBTQHyperbola::create(u"Branch");
+    hyperbola->SetCenter(ZEBMathPoint(0.5, 0, 0));
+    hyperbola->SetMajorDirection(ZEBMathDirection(0, 1, 0));
+    hyperbola->SetNormal(ZEBMathDirection(0, 0, 1));
+    hyperbola->SetMajorRadius(0.25);
+    hyperbola->SetMinorRadius(0.5);
+    auto parabola = ZEBTQParabola::create(u"Cam");
+    parabola->SetCenter(ZEBMathPoint(0.75, 0, 0));
+    parabola->SetMajorDirection(ZEBMathDirection(-1, 0, 0));
+    parabola->SetNormal(ZEBMathDirection(0, 0, 1));
+    parabola->SetCurvature(2);
+    auto cylinder = ZEBTQCylinder::create(u"Bore");
+    cylinder->SetOrigin(ZEBMathPoint(0.5, 0.5, 0));
+    cylinder->SetAxis(ZEBMathDirection(1, 0, 0));
+    cylinder->SetRadius(0.0625);
+    auto cone = ZEBTQCone::create(u"Chamfer");
+    cone->SetOrigin(ZEBMathPoint(0.625, 0.5, 0));
+    cone->SetAxis(ZEBMathDirection(1, 0, 0));
+    cone->SetAngle(0.75);
+    auto cylicone = ZEBTQCylicone::create(u"Seat");
+    cylicone->SetOrigin(ZEBMathPoint(0.625, 0.5, 0));
+    cylicone->SetAxis(ZEBMathDirection(-1, 0, 0));
+    cylicone->SetAngle(0.5);
+    cylicone->SetRadius(0.0625);
+    auto sphere = ZEBTQSphere::create(u"Knob");
+    sphere->SetCenter(ZEBMathPoint(0, 0.75, 0.125));
+    sphere->SetRadius(0.03125);
+    auto torus = ZEBTQTorus::create(u"Bearing");
+    torus->SetCenter(ZEBMathPoint(0, 0.5, 0));
+    torus->SetNormal(ZEBMathDirection(0, 0, 1));
+    torus->SetMajorRadius(0.0625);
+    torus->SetMinorRadius(0.015625);
+    for (const QELSharedHandle<ZEBTQGeometry>& g :
+         {QELSharedHandle<ZEBTQGeometry>(circle), QELSharedHandle<ZEBTQGeometry>(cirline),
+          QELSharedHandle<ZEBTQGeometry>(ellipse), QELSharedHandle<ZEBTQGeometry>(hyperbola),
+          QELSharedHandle<ZEBTQGeometry>(parabola), QELSharedHandle<ZEBTQGeometry>(cylinder),
+          QELSharedHandle<ZEBTQGeometry>(cone), QELSharedHandle<ZEBTQGeometry>(cylicone),
+          QELSharedHandle<ZEBTQGeometry>(sphere), QELSharedHandle<ZEBTQGeometry>(torus)})
+        keep(g, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
+
+    // The planar kinds: planar bodies on a sketch with planar points, circles and a planar sensor;
+    // then a planar line with a constraint, a planar shape and a planar joint on the first of them.
     buildPlanarChain(model, 2);
-    auto carriage = ZEBTQBody2D::create(u"Carriage");
-    keep(carriage, [&](const auto& e) { world.Add<ZEBTQBody>(e); });
-    auto slide = ZEBTQTestJoint2D::create(u"Slide");
-    keep(slide, [&](const auto& e) { world.Add<ZEBTQJoint>(e); });
-    slide->LinkToBody(carriage, ZEBTQBodyOrientation::Out);
-    carriage->LinkToJoint(slide);
+    QELSharedHandle<ZEBTQBody2D> slider;
+    QELSharedHandle<ZEBTQSketch> sketch;
+    for (const auto& e : model.entities) {
+        if (!slider && e->isInstanceOf(ZEBTQBody2D::ClassInfo()))
+            slider = QELSharedHandle<ZEBTQBody2D>(e);
+        if (!sketch && e->isInstanceOf(ZEBTQSketch::ClassInfo()))
+            sketch = QELSharedHandle<ZEBTQSketch>(e);
+    }
+    auto track = ZEBTQLine2D::create(u"Track");
+    keep(track, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
+    track->SetLine(ZEBMathLine2D(ZEBMathPoint2D(0.5, -1), ZEBMathVector2D(0, 1)));
+    track->SetBody(slider);
+    track->SetSketch(sketch);
+    slider->AddGeometry(track);
+    track->LinkToConstraint(constraint);
+    constraint->LinkToGeometry(track);
     auto outline = ZEBTQTestShape2D::create(u"Outline");
     keep(outline, [&](const auto& e) { world.Add<ZEBTQShape>(e); });
-    outline->LinkToBody(carriage);
-    carriage->LinkToShape(outline);
+    outline->LinkToBody(slider);
+    slider->LinkToShape(outline);
+    auto slide = ZEBTQTestJoint2D::create(u"Slide");
+    keep(slide, [&](const auto& e) { world.Add<ZEBTQJoint>(e); });
+    slide->LinkToBody(slider, ZEBTQBodyOrientation::Out);
+    slider->LinkToJoint(slide);
     model.numberIdentifiers(u"s");
 }
 

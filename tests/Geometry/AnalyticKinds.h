@@ -272,9 +272,10 @@ struct EllipseKind : ConicKind<ZEBTQEllipse> {
     static constexpr const char* className = "ZEBTQEllipse";
     static constexpr const char16_t* element = u"Ellipse";
     static constexpr const char* uuid = "2C5061F4-6F15-4565-B119-29CA0D8B953D";
-    // A minor radius that the writer rounds to 0.
-    static Values sample() { return {0.25, 0.5, -0.75, 0, 1, 0, 0, 0, -1, 3, 1e-13}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 0, 0, 3, 1e-13}; }
+    // A normal parallel to the major direction, a negative major radius and a minor radius above it
+    // that the writer rounds to 0: all accepted as they are.
+    static Values sample() { return {0.25, 0.5, -0.75, 0, 1, 0, 0, -1, 0, -3, 1e-13}; }
+    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 0, 0, -3, 1e-13}; }
 };
 
 struct HyperbolaKind : ConicKind<ZEBTQHyperbola> {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -67,15 +67,37 @@ TEST(DestroyLinks, EitherSideLeavesBothSidesEmpty) {
     EXPECT_EQ(reports.count(), 0);
 }
 
-// The planar body's two-sided links are rows of the table: each names its partner's role back.
-TEST(DestroyLinks, EveryPlanarBodyLinkIsARow) {
-    for (const char* role : {"ZEBTQBody2D.geometries2D", "ZEBTQBody2D.joints2D", "ZEBTQBody2D.shapes2D",
-                             "ZEBTQBody2D.displacementSensor2D"}) {
-        const bool found = std::any_of(kinds().begin(), kinds().end(), [&](const LinkKind& kind) {
-            return kind.name.find(role) != std::string::npos;
-        });
-        EXPECT_TRUE(found) << role;
+TEST(DestroyLinks, ThePlanarLinksAreAmongThePairs) {
+    std::set<std::string> names;
+    for (const LinkKind& kind : kinds())
+        names.insert(kind.name);
+    for (const char* pair :
+         {"ZEBTQBody2D.geometries2D - ZEBTQGeometry2D.body2D", "ZEBTQBody2D.joints2D - ZEBTQJoint2D.bodies2D",
+          "ZEBTQBody2D.shapes2D - ZEBTQShape2D.bodies2D",
+          "ZEBTQBody2D.displacementSensor2D - ZEBTQDisplacementSensor2D.body"})
+        EXPECT_TRUE(names.count(pair)) << pair;
+}
+
+// A constraint's geometry role names the geometry base's list back, so the pairs above link a
+// constraint with a 3D geometry; a planar geometry keeps its constraints in a list of its own.
+TEST(DestroyLinks, APlanarGeometryAndAConstraintFromEitherSide) {
+    zebtq_test::ReportCapture reports;
+    for (int destroyed = 0; destroyed < 2; ++destroyed) {
+        auto g = ZEBTQCircle2D::create(u"G");
+        auto c = ZEBTQTestConstraint::create(u"C");
+        ASSERT_EQ(g->LinkToConstraint(c), S_OK);
+        ASSERT_EQ(c->LinkToGeometry(g), S_OK);
+        if (destroyed == 0) {
+            QELSharedHandle<ZEBTQCircle2D> doomed = g;
+            ZEBTQCircle2D::destroy(doomed);
+        } else {
+            QELSharedHandle<ZEBTQConstraint> doomed = c;
+            ZEBTQConstraint::destroy(doomed);
+        }
+        EXPECT_EQ(g->GetLinkedConstraintCount(), 0) << destroyed;
+        EXPECT_EQ(c->GetLinkedGeometryCount(), 0) << destroyed;
     }
+    EXPECT_EQ(reports.count(), 0);
 }
 
 TEST(DestroyLinks, OneSidedLinksAreLeftToTheirOwner) {

@@ -212,6 +212,68 @@ TEST(WorldRoundTrip, PlanarBodiesLoadAndWriteTheSameTree) {
     EXPECT_EQ(dump(*write(*target.world)), dump(*first));
 }
 
+// The planar partners beside the planar chain: a planar line on the sketch with a constraint, a
+// planar shape and a planar joint, each linked both ways with a planar body.
+TEST(WorldRoundTrip, PlanarPartnersLoadAndWriteTheSameTree) {
+    Model model;
+    buildPlanarChain(model, 2);
+    QELSharedHandle<ZEBTQBody2D> body;
+    QELSharedHandle<ZEBTQSketch> sketch;
+    for (const auto& e : model.entities) {
+        if (!body && e->isInstanceOf(ZEBTQBody2D::ClassInfo()))
+            body = QELSharedHandle<ZEBTQBody2D>(e);
+        if (!sketch && e->isInstanceOf(ZEBTQSketch::ClassInfo()))
+            sketch = QELSharedHandle<ZEBTQSketch>(e);
+    }
+    ASSERT_TRUE(body && sketch);
+    auto line = ZEBTQLine2D::create(u"Guide");
+    line->SetLine(ZEBMathLine2D(ZEBMathPoint2D(1, 2), ZEBMathVector2D(0, -1)));
+    line->SetBody(body);
+    line->SetSketch(sketch);
+    body->AddGeometry(line);
+    auto constraint = ZEBTQTestConstraint::create(u"OnGuide");
+    line->LinkToConstraint(constraint);
+    constraint->LinkToGeometry(line);
+    auto shape = ZEBTQTestShape2D::create(u"Outline");
+    shape->LinkToBody(body);
+    body->LinkToShape(shape);
+    auto joint = ZEBTQTestJoint2D::create(u"Slide");
+    joint->LinkToBody(body, ZEBTQBodyOrientation::In);
+    body->LinkToJoint(joint);
+    model.world->Add<ZEBTQGeometry>(line);
+    model.world->Add<ZEBTQConstraint>(constraint);
+    model.world->Add<ZEBTQShape>(shape);
+    model.world->Add<ZEBTQJoint>(joint);
+    model.entities.insert(model.entities.end(), {line, constraint, shape, joint});
+    model.numberIdentifiers();
+    auto first = write(*model.world);
+
+    Target target;
+    ReportCapture reports;
+    ASSERT_EQ(target.load(*first), S_OK);
+    EXPECT_EQ(reports.count(), 0);
+    QELSharedHandle<ZEBTQLine2D> loadedLine;
+    for (int i = 0; i < target.world->Count<ZEBTQGeometry>(); ++i) {
+        QELSharedHandle<ZEBTQGeometry> g;
+        target.world->Get<ZEBTQGeometry>(i, g);
+        if (g->isInstanceOf(ZEBTQLine2D::ClassInfo()))
+            loadedLine = QELSharedHandle<ZEBTQLine2D>(g);
+    }
+    ASSERT_TRUE(loadedLine);
+    QELSharedHandle<ZEBTQBody2D> carrier;
+    QELSharedHandle<ZEBTQSketch> on;
+    EXPECT_EQ(loadedLine->GetBody(carrier), S_OK);
+    EXPECT_EQ(carrier->GetGeometryCount(), 3);
+    EXPECT_EQ(carrier->GetLinkedShapeCount(), 1);
+    EXPECT_EQ(carrier->GetLinkedJointCount(), 1);
+    EXPECT_EQ(loadedLine->GetSketch(on), S_OK);
+    EXPECT_EQ(loadedLine->GetLinkedConstraintCount(), 1);
+    QELSharedHandle<ZEBTQShape> loadedShape;
+    ASSERT_EQ(target.world->Get<ZEBTQShape>(0, loadedShape), S_OK);
+    EXPECT_EQ(loadedShape->GetLinkedBodyCount(), 1);
+    EXPECT_EQ(dump(*write(*target.world)), dump(*first));
+}
+
 TEST(WorldLoad, IntoAWorldAsConstructed) {
     Model source;
     Target target;
