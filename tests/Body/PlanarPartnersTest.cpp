@@ -134,6 +134,44 @@ TEST(Joint2D, FactoryDoesNotMakeTheBase) {
     EXPECT_EQ(ZEBTQJoint2D::ClassInfo().getCreateFunction(), nullptr);
 }
 
+// Host loaders of the planar shape and joint: each answers its 3D twin's cast as well.
+template <class L> class HostLoader : public L {
+public:
+    HRESULT Activate() override { return S_OK; }
+    HRESULT Deactivate() override { return S_OK; }
+};
+
+TEST(PlanarLoaders, AnswerThePlanarAndTheInheritedCasts) {
+    auto shape = ZEBTQTestShape2D::create(u"S");
+    ZEBITQShape2DLoader* planarShape = nullptr;
+    EXPECT_EQ(shape->GetLoader(planarShape), S_OK);
+    EXPECT_EQ(planarShape, nullptr);
+    auto* shapeLoader = new HostLoader<ZEBITQShape2DLoader>;
+    ASSERT_EQ(shape->SetLoader(shapeLoader), S_OK);
+    EXPECT_EQ(shape->GetLoader(planarShape), S_OK);
+    EXPECT_EQ(planarShape, shapeLoader);
+    ZEBITQShapeLoader* spatialShape = nullptr;
+    EXPECT_EQ(shape->GetLoader(spatialShape), S_OK);
+    EXPECT_EQ(spatialShape, shapeLoader);
+
+    auto joint = ZEBTQTestJoint2D::create(u"J");
+    auto* jointLoader = new HostLoader<ZEBITQJoint2DLoader>;
+    ASSERT_EQ(joint->SetLoader(jointLoader), S_OK);
+    ZEBITQJoint2DLoader* planarJoint = nullptr;
+    EXPECT_EQ(joint->GetLoader(planarJoint), S_OK);
+    EXPECT_EQ(planarJoint, jointLoader);
+    ZEBITQJointLoader* spatialJoint = nullptr;
+    EXPECT_EQ(joint->GetLoader(spatialJoint), S_OK);
+    EXPECT_EQ(spatialJoint, jointLoader);
+
+    // A loader of another kind is no planar loader.
+    auto other = ZEBTQTestJoint2D::create(u"Other");
+    ASSERT_EQ(other->SetLoader(new HostLoader<ZEBITQJointLoader>), S_OK);
+    planarJoint = jointLoader;
+    EXPECT_EQ(other->GetLoader(planarJoint), S_OK);
+    EXPECT_EQ(planarJoint, nullptr);
+}
+
 // Planar displacement sensor -----------------------------------------------------------------------
 
 const ZEBMathTransformation2D quarterTurn(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(2, 0));
