@@ -93,12 +93,17 @@ TEST(Body2DPlacement, SetPositionHandsTheLoaderTheDeltaThenUnfix) {
     // A pure translation is no identity: it goes to the loader.
     EXPECT_EQ(b.body->SetPosition(shift(3, 0) * t), E_FAIL);
     EXPECT_EQ(b.log->calls, (Calls{"ApplyTransfo2D " + RecordingBody2DLoader::text(shift(3, 0)), "Unfix"}));
-    // None of this touched the plane, the body level's placement, or posted anything.
+    // None of this touched the plane or the body level's placement.
     ZEBMathTransformation plane, placement;
     b.body->Get3DPosition(plane);
     b.body->ZEBTQBody::GetPosition(placement);
     EXPECT_TRUE(plane.IsIdentity());
     EXPECT_TRUE(placement.IsIdentity());
+    // Moves tell no loader.
+    b.log->clear();
+    b.body->UpdatePosition(quarter(), true);
+    b.body->Update3DPosition(rotX(), true);
+    EXPECT_TRUE(b.log->calls.empty());
 }
 
 TEST(Body2DPlacement, WithoutALoaderTheRequestsStatusAndApplyAlone) {
