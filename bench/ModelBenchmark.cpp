@@ -1,8 +1,12 @@
 // The whole-model steps for a chain of n bodies, each with an axis system, a parameter and a
-// variable, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader
-// tree, load, and the XML host's write and read. Each is reported per entity, with the heap bytes
-// per node of each of the four trees (in-memory and XML, writer and reader: everything the tree
-// holds, host nodes included), the nodes per body and the process's peak memory.
+// variable, and for a chain of n planar bodies on one sketch, each with a planar point and a planar
+// circle, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader tree,
+// load, and the XML host's write and read. Each is reported per entity, with the heap bytes per node
+// of each of the four trees (in-memory and XML, writer and reader: everything the tree holds, host
+// nodes included), the nodes per body and the process's peak memory.
+//
+// Moves: a chain of n bodies (3D or planar), each the previous one's impacted child, moved at its
+// root, for n = 10^4, 10^5 and 10^6; reported per body.
 #include "Chain.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
@@ -15,6 +19,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -22,6 +27,38 @@
 namespace {
 
 using zebtq_bench::Chain;
+
+// The planar chain: entities per link (the body, its point and its circle), and the sketch.
+constexpr double PlanarEntitiesPerLink = 3.0;
+
+void buildPlanar(Chain& chain, int n) {
+    auto sketch = ZEBTQSketch::create(u"Sketch");
+    chain.world->Add<ZEBTQGeometry>(sketch);
+    chain.entities.push_back(sketch);
+    QELSharedHandle<ZEBTQBody2D> previous;
+    for (int i = 0; i < n; ++i) {
+        auto body = ZEBTQBody2D::create(u"Slider");
+        body->SetPosition(ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(i, 0)));
+        body->SetMass(1.5);
+        body->SetSketch(sketch);
+        auto point = ZEBTQPoint2D::create(u"Pivot");
+        point->SetPoint(ZEBMathPoint2D(i, 0.5));
+        auto circle = ZEBTQCircle2D::create(u"Rim");
+        circle->SetRadius(0.25);
+        for (const QELSharedHandle<ZEBTQGeometry2D>& geometry :
+             {QELSharedHandle<ZEBTQGeometry2D>(point), QELSharedHandle<ZEBTQGeometry2D>(circle)}) {
+            body->AddGeometry(geometry);
+            geometry->SetBody(body);
+            geometry->SetSketch(sketch);
+            chain.world->Add<ZEBTQGeometry>(geometry);
+        }
+        if (previous)
+            previous->AddImpactedChildBody(body);
+        previous = body;
+        chain.world->Add<ZEBTQBody>(body);
+        chain.entities.insert(chain.entities.end(), {body, point, circle});
+    }
+}
 
 template <class F> double nanoseconds(F&& step) {
     const auto start = std::chrono::steady_clock::now();
@@ -36,9 +73,9 @@ std::size_t countNodes(const zebtq_test::MemoryWriter& node) {
     return count;
 }
 
-void ModelSteps(benchmark::State& state) {
+void Steps(benchmark::State& state, void (*buildChain)(Chain&, int), double entitiesPerLink) {
     const int n = static_cast<int>(state.range(0));
-    const double entities = 4.0 * n;
+    const double entities = entitiesPerLink * n;
     double buildNs = 0, writeNs = 0, copyNs = 0, loadNs = 0, xmlWriteNs = 0, xmlReadNs = 0;
     double writerBytes = 0, readerBytes = 0, xmlWriterBytes = 0, xmlReaderBytes = 0, nodes = 0;
     // Chunks in use, those that malloc maps on their own included.
@@ -48,7 +85,7 @@ void ModelSteps(benchmark::State& state) {
     };
     for (auto _ : state) {
         Chain source;
-        buildNs = nanoseconds([&] { zebtq_bench::build(source, n); });
+        buildNs = nanoseconds([&] { buildChain(source, n); });
         // Each tree goes as soon as the next step has it, as a host's would.
         double before = heap();
         auto root = std::make_unique<zebtq_test::MemoryWriter>();
@@ -67,6 +104,7 @@ void ModelSteps(benchmark::State& state) {
         target.adopt<ZEBTQGeometry>();
         target.adopt<ZEBTQAttribute>();
         target.adopt<ZEBTQVariable>();
+        target.adopt<ZEBTQSensor>();
 
         std::string document;
         xmlWriteNs = nanoseconds([&] {
@@ -100,7 +138,57 @@ void ModelSteps(benchmark::State& state) {
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+void ModelSteps(benchmark::State& state) {
+    Steps(state, zebtq_bench::build, 4.0);
+}
+
+void PlanarModelSteps(benchmark::State& state) {
+    Steps(state, buildPlanar, PlanarEntitiesPerLink);
+}
+
+// A chain of n bodies of kind B, each held by the previous one as an impacted child, moved at its
+// root: the move reaches every body (its placement, its event) on the walk's own stack.
+template <class B, class Motion> void Moves(benchmark::State& state, const Motion& motion) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<QELSharedHandle<B>> bodies;
+    bodies.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        bodies.push_back(B::create(u"Link"));
+        if (i > 0)
+            bodies[static_cast<std::size_t>(i - 1)]->AddImpactedChildBody(bodies.back());
+    }
+    std::vector<double> moveNs;
+    for (auto _ : state)
+        moveNs.push_back(nanoseconds([&] { bodies.front()->UpdatePosition(motion, false); }));
+    std::sort(moveNs.begin(), moveNs.end());
+    state.counters["move_ns_per_body"] = moveNs[moveNs.size() / 2] / n;
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+        B::destroy(*it);
+}
+
+void BodyChainMoves(benchmark::State& state) {
+    Moves<ZEBTQBody>(state,
+                     ZEBMathTransformation(ZEBMath3x3Matrix(0, -1, 0, 1, 0, 0, 0, 0, 1), ZEBMathVector()));
+}
+
+void PlanarBodyChainMoves(benchmark::State& state) {
+    Moves<ZEBTQBody2D>(state, ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D()));
+}
+
 BENCHMARK(ModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanarModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BodyChainMoves)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanarBodyChainMoves)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Loading a world that holds a chain of n parameters, each the child of the one before, written root
 // first (0) or deepest first (1): the load time per parameter, which should not depend on the order.

@@ -25,6 +25,8 @@
 #include <type_traits>
 
 template <class T> class ZEBTQGenericFactory;
+// The description of a kind's element and links, in the kind's .cpp.
+template <class T> struct ZEBTQKind;
 
 // The class-information members of every class of the library (entities, the world, the observer).
 #define ZEBTQ_DECLARE_CLASS_INFO(T)                                                                          \
@@ -70,6 +72,7 @@ public:                                                                         
 
 #define ZEBTQ_DECLARE_CLASS(T, Base)                                                                         \
     ZEBTQ_DECLARE_CLASS_INFO(T)                                                                              \
+    friend struct ZEBTQKind<T>;                                                                              \
     /* The object model's duplicate of the entity in `mode`; null for a null handle. */                      \
     static QELSharedHandle<T> clone(QELSharedHandle<T> entity, QELDynamicObject::CopyMode mode);             \
     /* Orphans the entity and makes `entity` null; does nothing for a null handle. */                        \

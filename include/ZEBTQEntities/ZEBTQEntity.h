@@ -103,11 +103,13 @@ protected:
     virtual HRESULT RemoveParent();
 
 private:
+    friend class ZEBTQEntityPointer;
     void GenerateID(std::u16string& identifier) const;
 
     ZEBTQBuildingMode::Enum m_buildingMode = ZEBTQBuildingMode::Default;
     ZEBITQEntityLoader* m_loader = nullptr;
     bool m_active = true;
+    bool m_pointedAt = false; // whether a ZEBTQEntityPointer has pointed at the entity
     ZEBBaseUnknown* m_modelObject = nullptr;
     mutable std::unique_ptr<std::u16string> m_identifier;
     ZEBTQLinkList<ZEBTQParameter> m_parameters;

@@ -73,7 +73,6 @@ protected:
 
 private:
     bool SerializeEquation(ZEBTQSerializer* element) const;
-    void SerializeVariables(ZEBTQSerializer* element) const;
     bool SerializeMapping(ZEBTQSerializer* element) const;
     bool DeserializeEquation(const ZEBTQDeserializer* element);
     void DeserializeMapping(const ZEBTQDeserializer* element);

@@ -50,6 +50,10 @@ public:
             return item.counted() == handle.counted();
         });
     }
+    bool containsNull() const {
+        return std::any_of(m_items.begin(), m_items.end(),
+                           [](const QELSharedHandle<T>& item) { return !item; });
+    }
     // A failed allocation leaves the list as it was.
     void push_back(const QELSharedHandle<T>& handle) {
         m_items.push_back(handle);
@@ -125,4 +129,21 @@ private:
 
     std::vector<QELSharedHandle<T>> m_items;
     std::unique_ptr<Counts> m_counts; // made once the list is longer than IndexedFrom
+};
+
+class ZEBTQEntity;
+struct ZEBTQPointedEntity;
+
+// A link that points at an entity without holding a reference to it, for links that the partner is
+// never told about and that nothing undoes (a support's target): such a link keeps no loop alive.
+// It reads as null once the entity is freed (or while it is being freed).
+class ZEBTQEntityPointer {
+public:
+    // A null handle clears the link.
+    void set(const QELSharedHandle<ZEBTQEntity>& entity);
+    QELSharedHandle<ZEBTQEntity> get() const;
+    explicit operator bool() const { return !get().isNull(); }
+
+private:
+    std::shared_ptr<ZEBTQPointedEntity> m_cell;
 };

@@ -3,8 +3,10 @@
 
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
-// Holds one target entity of any kind. Written as "Support" with the entity part and, when a target
-// is set, a "Target" reference. Orphaning leaves the target and the parameters listing it alone.
+// Points at one target entity of any kind. Written as "Support" with the entity part and, when a
+// target is set, a "Target" reference. Orphaning leaves the target and the parameters listing it
+// alone. The support does not hold its target (the target is never told, and nothing undoes the
+// link): a target that is freed reads as none.
 class ZEBTQ_API ZEBTQSupport : public ZEBTQEntity {
     ZEBTQ_DECLARE_CLASS(ZEBTQSupport, ZEBTQEntity)
     ZEBTQ_DECLARE_CREATABLE(ZEBTQSupport)
@@ -24,5 +26,5 @@ protected:
     ~ZEBTQSupport() override;
 
 private:
-    QELSharedHandle<ZEBTQEntity> m_target;
+    ZEBTQEntityPointer m_target;
 };

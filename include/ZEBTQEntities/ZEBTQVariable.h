@@ -69,11 +69,6 @@ protected:
     void ClearContainers() override;
 
 private:
-    HRESULT SerializeBefore30(ZEBTQSerializer* element, const std::u16string& version) const;
-    HRESULT SerializeFrom30(ZEBTQSerializer* element) const;
-    HRESULT DeserializeBefore30(const ZEBTQDeserializer* element, const std::u16string& version);
-    HRESULT DeserializeFrom30(const ZEBTQDeserializer* element);
-
     double m_value = 0.0;
     double m_minimum = 0.0;
     double m_maximum = 0.0;

@@ -1,15 +1,12 @@
 #include "ZEBTQEntities/ZEBTQBody.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
-#include "Common/ZEBTQReferences.h"
-#include "Common/ZEBTQTransformElements.h"
 #include "ZEBTQEntities/ZEBTQConnector.h"
 #include "ZEBTQEntities/ZEBTQDisplacementSensor.h"
 #include "ZEBTQEntities/ZEBTQGeometry.h"
 #include "ZEBTQEntities/ZEBTQJoint.h"
-#include "ZEBTQEntities/ZEBTQSerializationServices.h"
 #include "ZEBTQEntities/ZEBTQShape.h"
 
 #include <unordered_set>
@@ -17,6 +14,95 @@
 
 ZEBTQ_DEFINE_CLASS(ZEBTQBody, ZEBTQEntity, "DC8D8FB9-6ECD-4707-93D5-A11AF41E855B", ZEBTQ_ORPHAN_LINKS)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQBody)
+
+// "Body": the entity part, the placement ("Position", read back through SetPosition, which tells
+// the loader), "Velocity" and "Acceleration" (two vectors each; any non-zero velocity component read
+// marks a set velocity), "Weight" (mass, centre of gravity, inertia matrix by columns), "is_fixed"
+// (read back through SetFix), from "V2.1" "OutOfWorld", then the partners. Every link is two-sided
+// and undone when the body is orphaned, which first asks the displacement sensor, then each list.
+template <> struct ZEBTQKind<ZEBTQBody> {
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+    using B = ZEBTQBody;
+    static constexpr const char16_t* element = u"Body";
+
+    static constexpr auto displacementSensor = ZEBTQSingleRole(
+        &B::m_displacementSensor, {"displacementSensor", "body", nullptr, u"DisplacementSensor"},
+        &B::SetDisplacementSensor, &ZEBTQDisplacementSensor::RemoveBody, ZEBTQUnlink::Ask);
+    static constexpr auto geometries =
+        ZEBTQListRole(&B::m_geometries, {"geometries", "body", u"Geometries", u"Geometry"}, &B::AddGeometry,
+                      &ZEBTQGeometry::RemoveBody, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto joints =
+        ZEBTQListRole(&B::m_joints, {"joints", "bodies", u"Joints", u"Joint"}, &B::LinkToJoint,
+                      &ZEBTQJoint::RemoveBody, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto shapes =
+        ZEBTQListRole(&B::m_shapes, {"shapes", "bodies", u"Shapes", u"Shape"}, &B::LinkToShape,
+                      &ZEBTQShape::RemoveBody, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto connectors =
+        ZEBTQListRole(&B::m_connectors, {"connectors", "firstBody", u"Connectors", u"Connector"},
+                      &B::LinkToConnector, &ZEBTQConnector::RemoveBody, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    // The children do not point back: orphaning asks each to drop the body from its own children.
+    static constexpr auto impactedChildren =
+        ZEBTQListRole(&B::m_impactedChildren,
+                      {"impactedChildren", nullptr, u"ImpactedChildrenBodies", u"ImpactedChildBody"},
+                      &B::AddImpactedChildBody, &B::RemoveBody, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+
+    static bool anyNonZero(const ZEBMathVector& v) {
+        return v.GetX() != 0.0 || v.GetY() != 0.0 || v.GetZ() != 0.0;
+    }
+
+    static constexpr auto rows = std::tuple{
+        ZEBTQTransformationRow(
+            u"Position",
+            ZEBTQAccess(
+                [](const B& b) {
+                    ZEBMathTransformation placement;
+                    b.GetPosition(placement);
+                    return placement;
+                },
+                [](B& b, const ZEBMathTransformation& placement) { return b.SetPosition(placement, 1); }),
+            ZEBTQReport),
+        ZEBTQGroupRow(
+            u"Velocity", ZEBTQReport,
+            ZEBTQCoordinatesRow<ZEBMathVector>(u"LinearVelocity",
+                                               ZEBTQAccess([](const B& b) { return b.m_linearVelocity; },
+                                                           [](B& b, const ZEBMathVector& v) {
+                                                               b.m_linearVelocity = v;
+                                                               b.m_velocitySet |= anyNonZero(v);
+                                                           }),
+                                               ZEBTQQuiet),
+            ZEBTQCoordinatesRow<ZEBMathVector>(u"AngularVelocity",
+                                               ZEBTQAccess([](const B& b) { return b.m_angularVelocity; },
+                                                           [](B& b, const ZEBMathVector& v) {
+                                                               b.m_angularVelocity = v;
+                                                               b.m_velocitySet |= anyNonZero(v);
+                                                           }),
+                                               ZEBTQQuiet)),
+        ZEBTQGroupRow(u"Acceleration", ZEBTQReport,
+                      ZEBTQCoordinatesRow<ZEBMathVector>(u"LinearAcceleration",
+                                                         ZEBTQMember(&B::m_linearAcceleration), ZEBTQQuiet),
+                      ZEBTQCoordinatesRow<ZEBMathVector>(u"AngularAcceleration",
+                                                         ZEBTQMember(&B::m_angularAcceleration), ZEBTQQuiet)),
+        ZEBTQGroupRow(
+            u"Weight", ZEBTQReport, ZEBTQValueRow<double>(u"Mass", ZEBTQMember(&B::m_mass), ZEBTQReport),
+            ZEBTQCoordinatesRow<ZEBMathPoint>(u"COG", ZEBTQMember(&B::m_centerOfGravity), ZEBTQQuiet),
+            ZEBTQMatrixRow(u"InertiaMatrix", ZEBTQMember(&B::m_inertia), ZEBTQReport)),
+        // Fixed only for exactly "yes".
+        ZEBTQAttributeRow<std::u16string>(
+            u"is_fixed",
+            ZEBTQAccess([](const B& b) { return b.m_fixed ? u"yes" : u"no"; },
+                        [](B& b, const std::u16string& text) { b.SetFix(text == u"yes"); }),
+            ZEBTQReport),
+        ZEBTQValueRow<bool>(u"OutOfWorld", ZEBTQMember(&B::m_outOfWorld), ZEBTQReport).from(u"V2.1"),
+        geometries, joints, shapes, connectors, displacementSensor, impactedChildren};
+    static constexpr auto roles =
+        std::tuple{displacementSensor, geometries, joints, shapes, connectors, impactedChildren};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQBody)
+
+namespace {
+using BodyKind = ZEBTQKind<ZEBTQBody>;
+}
 
 ZEBTQBody::ZEBTQBody() = default;
 
@@ -318,68 +404,68 @@ HRESULT ZEBTQBody::Restore_Initial_WDMBody_Floating_status() {
 // Links -----------------------------------------------------------------------------------------
 
 HRESULT ZEBTQBody::AddGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry) {
-    return ZEBTQAddLink(m_geometries, geometry);
+    return BodyKind::geometries.Add(*this, geometry);
 }
 HRESULT ZEBTQBody::LinkToJoint(const QELSharedHandle<ZEBTQJoint>& joint) {
-    return ZEBTQAddLink(m_joints, joint);
+    return BodyKind::joints.Add(*this, joint);
 }
 HRESULT ZEBTQBody::LinkToShape(const QELSharedHandle<ZEBTQShape>& shape) {
-    return ZEBTQAddLink(m_shapes, shape);
+    return BodyKind::shapes.Add(*this, shape);
 }
 HRESULT ZEBTQBody::LinkToConnector(const QELSharedHandle<ZEBTQConnector>& connector) {
-    return ZEBTQAddLink(m_connectors, connector);
+    return BodyKind::connectors.Add(*this, connector);
 }
 HRESULT ZEBTQBody::AddImpactedChildBody(const QELSharedHandle<ZEBTQBody>& child) {
     if (child.get() == this) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    return ZEBTQAddLink(m_impactedChildren, child);
+    return BodyKind::impactedChildren.Add(*this, child);
 }
 HRESULT ZEBTQBody::RemoveGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry) {
-    return ZEBTQRemoveLink(m_geometries, geometry);
+    return BodyKind::geometries.Remove(*this, geometry);
 }
 HRESULT ZEBTQBody::RemoveJoint(const QELSharedHandle<ZEBTQJoint>& joint) {
-    return ZEBTQRemoveLink(m_joints, joint);
+    return BodyKind::joints.Remove(*this, joint);
 }
 HRESULT ZEBTQBody::RemoveShape(const QELSharedHandle<ZEBTQShape>& shape) {
-    return ZEBTQRemoveLink(m_shapes, shape);
+    return BodyKind::shapes.Remove(*this, shape);
 }
 HRESULT ZEBTQBody::RemoveConnector(const QELSharedHandle<ZEBTQConnector>& connector) {
-    return ZEBTQRemoveLink(m_connectors, connector);
+    return BodyKind::connectors.Remove(*this, connector);
 }
 HRESULT ZEBTQBody::RemoveBody(const QELSharedHandle<ZEBTQBody>& child) {
-    return ZEBTQRemoveLink(m_impactedChildren, child);
+    return BodyKind::impactedChildren.Remove(*this, child);
 }
 HRESULT ZEBTQBody::GetGeometry(int index, QELSharedHandle<ZEBTQGeometry>& geometry) const {
-    return ZEBTQGetLink(m_geometries, index, geometry);
+    return BodyKind::geometries.Get(*this, index, geometry);
 }
 HRESULT ZEBTQBody::GetLinkedJoint(int index, QELSharedHandle<ZEBTQJoint>& joint) const {
-    return ZEBTQGetLink(m_joints, index, joint);
+    return BodyKind::joints.Get(*this, index, joint);
 }
 HRESULT ZEBTQBody::GetLinkedShape(int index, QELSharedHandle<ZEBTQShape>& shape) const {
-    return ZEBTQGetLink(m_shapes, index, shape);
+    return BodyKind::shapes.Get(*this, index, shape);
 }
 HRESULT ZEBTQBody::GetLinkedConnector(int index, QELSharedHandle<ZEBTQConnector>& connector) const {
-    return ZEBTQGetLink(m_connectors, index, connector);
+    return BodyKind::connectors.Get(*this, index, connector);
 }
 HRESULT ZEBTQBody::GetImpactedChildBody(int index, QELSharedHandle<ZEBTQBody>& child) const {
-    return ZEBTQGetLink(m_impactedChildren, index, child);
+    return BodyKind::impactedChildren.Get(*this, index, child);
 }
 int ZEBTQBody::GetGeometryCount() const {
-    return m_geometries.size();
+    return BodyKind::geometries.Count(*this);
 }
 int ZEBTQBody::GetLinkedJointCount() const {
-    return m_joints.size();
+    return BodyKind::joints.Count(*this);
 }
 int ZEBTQBody::GetLinkedShapeCount() const {
-    return m_shapes.size();
+    return BodyKind::shapes.Count(*this);
 }
 int ZEBTQBody::GetLinkedConnectorCount() const {
-    return m_connectors.size();
+    return BodyKind::connectors.Count(*this);
 }
 int ZEBTQBody::GetImpactedChildBodyCount() const {
-    return m_impactedChildren.size();
+    return BodyKind::impactedChildren.Count(*this);
 }
 
 HRESULT ZEBTQBody::SetDisplacementSensor(const QELSharedHandle<ZEBTQDisplacementSensor>& sensor) {
@@ -403,219 +489,17 @@ HRESULT ZEBTQBody::RemoveDisplacementSensor(const QELSharedHandle<ZEBTQDisplacem
 }
 
 HRESULT ZEBTQBody::RemoveParent() {
-    const QELSharedHandle<ZEBTQBody> self(this);
-    if (m_displacementSensor) {
-        const QELSharedHandle<ZEBTQDisplacementSensor> sensor = std::exchange(m_displacementSensor, nullptr);
-        const HRESULT status = sensor->RemoveBody(self);
-        if (FAILED(status))
-            return status;
-    }
-    HRESULT status = ZEBTQAskEach(m_geometries, S_OK, [&](const auto& g) { return g->RemoveBody(self); });
-    if (FAILED(status))
-        return status;
-    status = ZEBTQAskEach(m_joints, S_OK, [&](const auto& j) { return j->RemoveBody(self); });
-    if (FAILED(status))
-        return status;
-    status = ZEBTQAskEach(m_shapes, S_OK, [&](const auto& s) { return s->RemoveBody(self); });
-    if (FAILED(status))
-        return status;
-    status = ZEBTQAskEach(m_connectors, S_OK, [&](const auto& c) { return c->RemoveBody(self); });
-    if (FAILED(status))
-        return status;
-    return ZEBTQAskEach(m_impactedChildren, S_OK, [&](const auto& child) { return child->RemoveBody(self); });
+    return ZEBTQAskPartnersToDrop(*this, BodyKind::roles);
 }
 
 void ZEBTQBody::ClearContainers() {
-    m_geometries.clear();
-    m_joints.clear();
-    m_shapes.clear();
-    m_connectors.clear();
-    m_impactedChildren.clear();
+    ZEBTQClearUnlinkedLists(*this, BodyKind::roles);
 }
-
-// Writing and reading -----------------------------------------------------------------------------
-
-namespace {
-// A group element holding two named vectors.
-void writeVectorPair(ZEBTQSerializer* body, const char16_t* group, const char16_t* firstName,
-                     const ZEBMathVector& first, const char16_t* secondName, const ZEBMathVector& second) {
-    ZEBTQSerializer* element = nullptr;
-    if (FAILED(body->AddElement(group, element)) || !element) {
-        ZEBTQ_REPORT();
-        return;
-    }
-    ZEBTQSerializationServices::Serialize(element, first, firstName);
-    ZEBTQSerializationServices::Serialize(element, second, secondName);
-}
-
-// Reads a vector whose missing components count as 0; false when its element is missing.
-bool readVector(const ZEBTQDeserializer* parent, const char16_t* name, ZEBMathVector& vector) {
-    ZEBMathVector read;
-    if (FAILED(ZEBTQSerializationServices::Deserialize(parent, name, ZEBTQIdentifierMap(), read)))
-        return false;
-    vector = read;
-    return true;
-}
-
-bool anyNonZero(const ZEBMathVector& v) {
-    return v.GetX() != 0.0 || v.GetY() != 0.0 || v.GetZ() != 0.0;
-}
-} // namespace
 
 HRESULT ZEBTQBody::Serialize(ZEBTQSerializer* node) const {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    std::u16string version;
-    if (FAILED(node->GetVersion(version))) {
-        ZEBTQ_REPORT();
-        version.clear();
-    }
-    ZEBTQSerializer* body = nullptr;
-    if (FAILED(node->AddElement(u"Body", body)) || !body) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (FAILED(ZEBTQEntity::Serialize(body))) {
-        ZEBTQ_REPORT();
-    } else {
-        ZEBTQSerializer* position = nullptr;
-        if (FAILED(body->AddElement(u"Position", position)) || !position) {
-            ZEBTQ_REPORT();
-        } else {
-            ZEBMathTransformation placement;
-            GetPosition(placement);
-            ZEBTQWriteTransformation(position, placement);
-        }
-        writeVectorPair(body, u"Velocity", u"LinearVelocity", m_linearVelocity, u"AngularVelocity",
-                        m_angularVelocity);
-        writeVectorPair(body, u"Acceleration", u"LinearAcceleration", m_linearAcceleration,
-                        u"AngularAcceleration", m_angularAcceleration);
-        ZEBTQSerializer* weight = nullptr;
-        if (FAILED(body->AddElement(u"Weight", weight)) || !weight) {
-            ZEBTQ_REPORT();
-        } else {
-            ZEBTQSerializer* child = nullptr;
-            if (FAILED(weight->AddElement(u"Mass", child, m_mass)))
-                ZEBTQ_REPORT();
-            ZEBTQSerializationServices::Serialize(weight, m_centerOfGravity, u"COG");
-            ZEBTQSerializer* inertia = nullptr;
-            if (FAILED(weight->AddElement(u"InertiaMatrix", inertia)) || !inertia)
-                ZEBTQ_REPORT();
-            else
-                ZEBTQWriteMatrixColumns(inertia, m_inertia);
-        }
-        if (FAILED(body->AddAttribute(u"is_fixed", m_fixed ? u"yes" : u"no")))
-            ZEBTQ_REPORT();
-        ZEBTQSerializer* child = nullptr;
-        if (version >= u"V2.1" && FAILED(body->AddElement(u"OutOfWorld", child, m_outOfWorld)))
-            ZEBTQ_REPORT();
-    }
-    ZEBTQWriteReferenceList(body, u"Geometries", u"Geometry", m_geometries);
-    ZEBTQWriteReferenceList(body, u"Joints", u"Joint", m_joints);
-    ZEBTQWriteReferenceList(body, u"Shapes", u"Shape", m_shapes);
-    ZEBTQWriteReferenceList(body, u"Connectors", u"Connector", m_connectors);
-    if (m_displacementSensor)
-        ZEBTQWriteReference(body, u"DisplacementSensor", *m_displacementSensor);
-    ZEBTQWriteReferenceList(body, u"ImpactedChildrenBodies", u"ImpactedChildBody", m_impactedChildren);
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQBody::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    std::u16string version;
-    if (FAILED(node->GetVersion(version))) {
-        ZEBTQ_REPORT();
-        version.clear();
-    }
-    ZEBTQDeserializer* body = nullptr;
-    node->GetElement(u"Body", body);
-    if (!body) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (FAILED(ZEBTQEntity::Deserialize(body, map))) {
-        ZEBTQ_REPORT();
-    } else {
-        ZEBTQDeserializer* position = nullptr;
-        body->GetElement(u"Position", position);
-        if (!position) {
-            ZEBTQ_REPORT();
-        } else if (FAILED(SetPosition(ZEBTQReadTransformation(position), 1))) {
-            ZEBTQ_REPORT();
-        }
-
-        ZEBTQDeserializer* group = nullptr;
-        body->GetElement(u"Velocity", group);
-        if (!group) {
-            ZEBTQ_REPORT();
-        } else {
-            // Any non-zero component tells that a velocity was set, negative ones included.
-            if (readVector(group, u"LinearVelocity", m_linearVelocity))
-                m_velocitySet |= anyNonZero(m_linearVelocity);
-            if (readVector(group, u"AngularVelocity", m_angularVelocity))
-                m_velocitySet |= anyNonZero(m_angularVelocity);
-        }
-
-        group = nullptr;
-        body->GetElement(u"Acceleration", group);
-        if (!group) {
-            ZEBTQ_REPORT();
-        } else {
-            readVector(group, u"LinearAcceleration", m_linearAcceleration);
-            readVector(group, u"AngularAcceleration", m_angularAcceleration);
-        }
-
-        ZEBTQDeserializer* weight = nullptr;
-        body->GetElement(u"Weight", weight);
-        if (!weight) {
-            ZEBTQ_REPORT();
-        } else {
-            ZEBTQDeserializer* child = nullptr;
-            if (FAILED(weight->GetElement(u"Mass", child, m_mass)))
-                ZEBTQ_REPORT();
-            ZEBMathPoint centre;
-            if (SUCCEEDED(
-                    ZEBTQSerializationServices::Deserialize(weight, u"COG", ZEBTQIdentifierMap(), centre)))
-                m_centerOfGravity = centre;
-            ZEBTQDeserializer* inertia = nullptr;
-            weight->GetElement(u"InertiaMatrix", inertia);
-            if (!inertia)
-                ZEBTQ_REPORT();
-            else
-                m_inertia = ZEBTQReadMatrixColumns(inertia);
-        }
-
-        std::u16string fixed;
-        if (FAILED(body->GetAttribute(u"is_fixed", fixed)))
-            ZEBTQ_REPORT();
-        else
-            SetFix(fixed == u"yes");
-
-        if (version >= u"V2.1") {
-            ZEBTQDeserializer* child = nullptr;
-            if (FAILED(body->GetElement(u"OutOfWorld", child, m_outOfWorld)))
-                ZEBTQ_REPORT();
-        }
-    }
-    ZEBTQReadLinkList<ZEBTQGeometry>(
-        body, u"Geometries", u"Geometry", map,
-        [this](const QELSharedHandle<ZEBTQGeometry>& g) { return AddGeometry(g); });
-    ZEBTQReadLinkList<ZEBTQJoint>(body, u"Joints", u"Joint", map,
-                                  [this](const QELSharedHandle<ZEBTQJoint>& j) { return LinkToJoint(j); });
-    ZEBTQReadLinkList<ZEBTQShape>(body, u"Shapes", u"Shape", map,
-                                  [this](const QELSharedHandle<ZEBTQShape>& s) { return LinkToShape(s); });
-    ZEBTQReadLinkList<ZEBTQConnector>(
-        body, u"Connectors", u"Connector", map,
-        [this](const QELSharedHandle<ZEBTQConnector>& c) { return LinkToConnector(c); });
-    if (const QELSharedHandle<ZEBTQEntity> sensor = ZEBTQReadReference(body, u"DisplacementSensor", map))
-        m_displacementSensor = QELSharedHandle<ZEBTQDisplacementSensor>(sensor);
-    ZEBTQReadLinkList<ZEBTQBody>(
-        body, u"ImpactedChildrenBodies", u"ImpactedChildBody", map,
-        [this](const QELSharedHandle<ZEBTQBody>& b) { return AddImpactedChildBody(b); });
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 struct ZEBTQEnumNameRow {
@@ -17,20 +18,29 @@ struct ZEBTQEnumNameRow {
     std::int32_t value;
 };
 
-template <class E, std::size_t N>
-std::u16string ZEBTQEnumToString(const ZEBTQEnumNameRow (&table)[N], E value) {
-    for (std::size_t row = 1; row < N; ++row)
+template <class E> std::u16string ZEBTQEnumToString(std::span<const ZEBTQEnumNameRow> table, E value) {
+    for (std::size_t row = 1; row < table.size(); ++row)
         if (table[row].value == static_cast<std::int32_t>(value))
             return table[row].name;
     return table[0].name;
 }
 
-template <class E, std::size_t N>
-E ZEBTQEnumFromString(const ZEBTQEnumNameRow (&table)[N], const std::u16string& name) {
-    for (std::size_t row = 1; row < N; ++row)
+template <class E>
+E ZEBTQEnumFromString(std::span<const ZEBTQEnumNameRow> table, const std::u16string& name) {
+    for (std::size_t row = 1; row < table.size(); ++row)
         if (name == table[row].name)
             return static_cast<E>(table[row].value);
     return static_cast<E>(table[0].value);
+}
+
+template <class E, std::size_t N>
+std::u16string ZEBTQEnumToString(const ZEBTQEnumNameRow (&table)[N], E value) {
+    return ZEBTQEnumToString(std::span<const ZEBTQEnumNameRow>(table), value);
+}
+
+template <class E, std::size_t N>
+E ZEBTQEnumFromString(const ZEBTQEnumNameRow (&table)[N], const std::u16string& name) {
+    return ZEBTQEnumFromString<E>(std::span<const ZEBTQEnumNameRow>(table), name);
 }
 
 inline constexpr ZEBTQEnumNameRow ZEBTQAlignmentNames[] = {

@@ -28,26 +28,30 @@ QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* refe
     return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second;
 }
 
-void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
-                            const std::u16string& role, const ZEBTQIdentifierMap& map,
-                            const std::function<void(const QELSharedHandle<ZEBTQEntity>&)>& use) {
+bool ZEBTQReferenceRange(const ZEBTQDeserializer* node, const std::u16string& listName,
+                         const std::u16string& role, ZEBTQDeserializer::ChildList::const_iterator& begin,
+                         ZEBTQDeserializer::ChildList::const_iterator& end) {
     if (!node || !node->HasElement(listName))
-        return;
+        return false;
     ZEBTQDeserializer* list = nullptr;
     node->GetElement(listName, list);
     if (!list) {
         ZEBTQ_REPORT();
-        return;
+        return false;
     }
     if (!list->HasElement(role))
-        return;
-    ZEBTQDeserializer::ChildList::const_iterator begin, end;
+        return false;
     list->GetElements(role, begin, end);
-    for (auto it = begin; it != end; ++it) {
-        const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(*it, map);
-        if (target)
-            use(target);
+    return true;
+}
+
+ZEBTQSerializer* ZEBTQAddReferenceList(ZEBTQSerializer* parent, const std::u16string& listName) {
+    ZEBTQSerializer* list = nullptr;
+    if (FAILED(parent->AddElement(listName, list))) {
+        ZEBTQ_REPORT();
+        return nullptr;
     }
+    return list;
 }
 
 QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, const std::u16string& role,

@@ -10,7 +10,6 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
-#include <functional>
 #include <string>
 
 // Adds a reference element `role` to `parent`. A failed addition is reported; the result tells it.
@@ -22,16 +21,34 @@ template <class List>
 void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& listName,
                              const std::u16string& role, const List& targets);
 
-// For each `role` child of the first `listName` child of `node`: reads its "id" (missing:
-// reported, passed over), looks it up (not in the map, or null: passed over silently) and hands the
-// entity found to `use`. Nothing happens when `node` has no `listName` child.
-void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
-                            const std::u16string& role, const ZEBTQIdentifierMap& map,
-                            const std::function<void(const QELSharedHandle<ZEBTQEntity>&)>& use);
-
 // The entity named by the "id" of a reference element, or null (reported when "id" is missing).
 QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
                                                    const ZEBTQIdentifierMap& map);
+
+// The `role` children of the next `listName` child of `node`, in [begin, end): false when `node` is
+// null or has no such child, or the child has no `role` child (silently), or the child cannot be
+// taken (reported).
+bool ZEBTQReferenceRange(const ZEBTQDeserializer* node, const std::u16string& listName,
+                         const std::u16string& role, ZEBTQDeserializer::ChildList::const_iterator& begin,
+                         ZEBTQDeserializer::ChildList::const_iterator& end);
+
+// For each `role` child of the next `listName` child of `node`: reads its "id" (missing: reported,
+// passed over), looks it up (not in the map, or null: passed over silently) and hands the entity
+// found to `use`. Nothing happens when `node` has no `listName` child.
+template <class Use>
+void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
+                            const std::u16string& role, const ZEBTQIdentifierMap& map, Use use) {
+    ZEBTQDeserializer::ChildList::const_iterator begin, end;
+    if (!ZEBTQReferenceRange(node, listName, role, begin, end))
+        return;
+    for (auto it = begin; it != end; ++it)
+        if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(*it, map))
+            use(target);
+}
+
+// The list element `listName` added to `parent` for a reference list; null (reported) when it
+// cannot be added.
+ZEBTQSerializer* ZEBTQAddReferenceList(ZEBTQSerializer* parent, const std::u16string& listName);
 
 // ZEBTQReadReferenceList, with each entity converted to T (an entity of another kind throws
 // QELEInvalidCast) and handed to `link`; a failed link (negative status) is reported.
@@ -55,11 +72,9 @@ void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& list
                              const std::u16string& role, const List& targets) {
     if (targets.begin() == targets.end())
         return;
-    ZEBTQSerializer* list = nullptr;
-    if (FAILED(parent->AddElement(listName, list))) {
-        ZEBTQ_REPORT();
+    ZEBTQSerializer* list = ZEBTQAddReferenceList(parent, listName);
+    if (!list)
         return;
-    }
     for (const auto& target : targets) {
         if (!target) {
             ZEBTQ_REPORT();

@@ -1,6 +1,6 @@
 #include "ZEBTQEntities/ZEBTQConstraint.h"
 
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
 #include "ZEBTQEntities/ZEBTQGeometry.h"
 #include "ZEBTQEntities/ZEBTQJoint.h"
@@ -8,6 +8,31 @@
 #include "ZEBTQEntities/ZEBTQVariable.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQConstraint, ZEBTQEntity, "7F1E045F-4F56-4db2-9392-3DA8A5FC2990", ZEBTQ_ORPHAN_LINKS)
+
+// The constraint's links (the constraint slice writes no element of its own). Orphaning asks the
+// joint, then the geometries, then (going on from the geometries' answer) the variables, then the
+// sensors. A sensor does not point back; the others do.
+template <> struct ZEBTQKind<ZEBTQConstraint> {
+    using C = ZEBTQConstraint;
+    static constexpr auto joint =
+        ZEBTQSingleRole(&C::m_joint, {"joint", "constraints", nullptr, nullptr}, &C::SetJoint,
+                        &ZEBTQJoint::RemoveConstraint, ZEBTQUnlink::Ask);
+    static constexpr auto geometries =
+        ZEBTQListRole(&C::m_geometries, {"geometries", "constraints", nullptr, nullptr}, &C::LinkToGeometry,
+                      &ZEBTQGeometry::RemoveConstraint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto variables =
+        ZEBTQListRole(&C::m_variables, {"variables", "constraints", nullptr, nullptr}, &C::LinkToVariable,
+                      &ZEBTQVariable::RemoveConstraint, ZEBTQUnlink::AskOnward, ZEBTQHold::Holds);
+    static constexpr auto sensors =
+        ZEBTQListRole(&C::m_sensors, {"sensors", nullptr, nullptr, nullptr}, &C::LinkToSensor,
+                      &ZEBTQSensor::RemoveConstraint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto roles = std::tuple{joint, geometries, variables, sensors};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQConstraint)
+
+namespace {
+using ConstraintKind = ZEBTQKind<ZEBTQConstraint>;
+}
 
 ZEBTQConstraint::ZEBTQConstraint() = default;
 ZEBTQConstraint::ZEBTQConstraint(const ZEBTQConstraint&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
@@ -26,66 +51,52 @@ HRESULT ZEBTQConstraint::GetJoint(QELSharedHandle<ZEBTQJoint>& joint) const {
 }
 
 HRESULT ZEBTQConstraint::LinkToGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry) {
-    return ZEBTQAddLink(m_geometries, geometry);
+    return ConstraintKind::geometries.Add(*this, geometry);
 }
 HRESULT ZEBTQConstraint::GetLinkedGeometry(int index, QELSharedHandle<ZEBTQGeometry>& geometry) const {
-    return ZEBTQGetLink(m_geometries, index, geometry);
+    return ConstraintKind::geometries.Get(*this, index, geometry);
 }
 int ZEBTQConstraint::GetLinkedGeometryCount() const {
-    return m_geometries.size();
+    return ConstraintKind::geometries.Count(*this);
 }
 
 HRESULT ZEBTQConstraint::LinkToVariable(const QELSharedHandle<ZEBTQVariable>& variable) {
-    return ZEBTQAddLink(m_variables, variable);
+    return ConstraintKind::variables.Add(*this, variable);
 }
 HRESULT ZEBTQConstraint::GetLinkedVariable(int index, QELSharedHandle<ZEBTQVariable>& variable) const {
-    return ZEBTQGetLink(m_variables, index, variable);
+    return ConstraintKind::variables.Get(*this, index, variable);
 }
 int ZEBTQConstraint::GetLinkedVariableCount() const {
-    return m_variables.size();
+    return ConstraintKind::variables.Count(*this);
 }
 
 HRESULT ZEBTQConstraint::LinkToSensor(const QELSharedHandle<ZEBTQSensor>& sensor) {
-    return ZEBTQAddLink(m_sensors, sensor);
+    return ConstraintKind::sensors.Add(*this, sensor);
 }
 HRESULT ZEBTQConstraint::GetLinkedSensor(int index, QELSharedHandle<ZEBTQSensor>& sensor) const {
-    return ZEBTQGetLink(m_sensors, index, sensor);
+    return ConstraintKind::sensors.Get(*this, index, sensor);
 }
 int ZEBTQConstraint::GetLinkedSensorCount() const {
-    return m_sensors.size();
+    return ConstraintKind::sensors.Count(*this);
 }
 
 HRESULT ZEBTQConstraint::RemoveGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry) {
-    return ZEBTQRemoveLink(m_geometries, geometry);
+    return ConstraintKind::geometries.Remove(*this, geometry);
 }
 HRESULT ZEBTQConstraint::RemoveVariable(const QELSharedHandle<ZEBTQVariable>& variable) {
-    return ZEBTQRemoveLink(m_variables, variable);
+    return ConstraintKind::variables.Remove(*this, variable);
 }
 HRESULT ZEBTQConstraint::RemoveSensor(const QELSharedHandle<ZEBTQSensor>& sensor) {
-    return ZEBTQRemoveLink(m_sensors, sensor);
+    return ConstraintKind::sensors.Remove(*this, sensor);
 }
 HRESULT ZEBTQConstraint::RemoveJoint(const QELSharedHandle<ZEBTQJoint>& joint) {
     return ZEBTQDropLink(m_joint, joint);
 }
 
 HRESULT ZEBTQConstraint::RemoveParent() {
-    const QELSharedHandle<ZEBTQConstraint> self(this);
-    if (m_joint) {
-        const QELSharedHandle<ZEBTQJoint> joint = std::exchange(m_joint, nullptr);
-        const HRESULT status = joint->RemoveConstraint(self);
-        if (FAILED(status))
-            return status;
-    }
-    HRESULT status =
-        ZEBTQAskEach(m_geometries, S_OK, [&](const auto& g) { return g->RemoveConstraint(self); });
-    status = ZEBTQAskEach(m_variables, status, [&](const auto& v) { return v->RemoveConstraint(self); });
-    if (FAILED(status))
-        return status;
-    return ZEBTQAskEach(m_sensors, S_OK, [&](const auto& s) { return s->RemoveConstraint(self); });
+    return ZEBTQAskPartnersToDrop(*this, ConstraintKind::roles);
 }
 
 void ZEBTQConstraint::ClearContainers() {
-    m_geometries.clear();
-    m_variables.clear();
-    m_sensors.clear();
+    ZEBTQClearUnlinkedLists(*this, ConstraintKind::roles);
 }

@@ -1,8 +1,8 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQLinks.h"
-#include "Common/ZEBTQReferences.h"
+#include "Common/ZEBTQDescription.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "System/ZEBSystem.h"
 #include "ZEBTQEntities/ZEBTQAttribute.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
@@ -16,6 +16,65 @@
 
 ZEBTQ_DEFINE_CLASS(ZEBTQEntity, QELBasicEntity, "980325BD-374E-4168-93FB-710D2C2E14A2", ZEBTQ_ORPHAN_HANDOVER)
 
+// The entity part: written into the element that the kind has made. The three lists only point at
+// their entries, which are never told, so an entity that lists itself keeps that entry without a count.
+template <> struct ZEBTQKind<ZEBTQEntity> {
+    using Base = void;
+    using Form = ZEBTQElementForm;
+    static constexpr bool nullNodeIsOk = true;
+
+    static constexpr auto parameters =
+        ZEBTQListRole(&ZEBTQEntity::m_parameters, {"parameters", nullptr, u"Parameters", u"Parameter"},
+                      &ZEBTQEntity::AddParameter, nullptr, ZEBTQUnlink::No, ZEBTQHold::HoldsOthers);
+    static constexpr auto states =
+        ZEBTQListRole(&ZEBTQEntity::m_states, {"states", nullptr, u"States", u"State"},
+                      &ZEBTQEntity::AddState, nullptr, ZEBTQUnlink::No, ZEBTQHold::HoldsOthers);
+    static constexpr auto aggregatedElements =
+        ZEBTQListRole(&ZEBTQEntity::m_aggregatedElements,
+                      {"aggregatedElements", nullptr, u"AggregatedElements", u"Element"},
+                      &ZEBTQEntity::AddAggregatedElement, nullptr, ZEBTQUnlink::No, ZEBTQHold::HoldsOthers);
+
+    static constexpr auto rows =
+        std::tuple{// An identifier never changes once it exists (SetIdentifier reports the attempt).
+                   ZEBTQAttributeRow<std::u16string>(
+                       u"id",
+                       ZEBTQAccess(
+                           [](const ZEBTQEntity& e) {
+                               std::u16string identifier;
+                               e.GetIdentifier(identifier);
+                               return identifier;
+                           },
+                           [](ZEBTQEntity& e, const std::u16string& id) { e.SetIdentifier(id); }),
+                       ZEBTQReport),
+                   ZEBTQAttributeRow<std::u16string>(
+                       u"name",
+                       ZEBTQAccess(
+                           [](const ZEBTQEntity& e) {
+                               return e.getEntityName(0, QELBasicEntity::ExternalNameSeparator);
+                           },
+                           [](ZEBTQEntity& e, const std::u16string& name) { e.setEntityName(name); }),
+                       ZEBTQReport),
+                   // Only "yes" and "no" are understood.
+                   ZEBTQAttributeRow<std::u16string>(
+                       u"isActive",
+                       ZEBTQAccess([](const ZEBTQEntity& e) { return e.IsActive() ? u"yes" : u"no"; },
+                                   [](ZEBTQEntity& e, const std::u16string& text) {
+                                       if (text == u"yes")
+                                           e.Activate();
+                                       else if (text == u"no")
+                                           e.Deactivate();
+                                   }),
+                       ZEBTQReport)
+                       .from(u"V3.1"),
+                   parameters, states, aggregatedElements};
+    static constexpr auto roles = std::tuple{parameters, states, aggregatedElements};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQEntity)
+
+namespace {
+using EntityKind = ZEBTQKind<ZEBTQEntity>;
+}
+
 ZEBTQEntity::ZEBTQEntity() = default;
 
 ZEBTQEntity::ZEBTQEntity(const ZEBTQEntity& other, QELDynamicObject::CopyMode)
@@ -26,6 +85,8 @@ ZEBTQEntity::ZEBTQEntity(const ZEBTQEntity& other, QELDynamicObject::CopyMode)
 }
 
 ZEBTQEntity::~ZEBTQEntity() {
+    if (m_pointedAt)
+        ZEBTQForgetPointersTo(this);
     delete m_loader;
     if (m_modelObject)
         m_modelObject->Release();
@@ -179,11 +240,12 @@ namespace {
 // Appends each root of a forest followed by its descendants (as attributes gather them). Each
 // root's descendants are gathered before anything is appended, so that the output makes room for
 // all of them at once.
-template <class T> HRESULT gatherForest(const ZEBTQLinkList<T>& roots, QELSharedVector<T>& out) {
-    if (roots.empty())
+template <class T, class Role>
+HRESULT gatherForest(const ZEBTQEntity& owner, const Role& roots, QELSharedVector<T>& out) {
+    if (roots.Count(owner) == 0)
         return S_FALSE;
     HRESULT result = E_FAIL;
-    for (const QELSharedHandle<T>& root : roots) {
+    roots.ForEach(owner, [&](const QELSharedHandle<T>& root) {
         const QELSharedHandle<ZEBTQAttribute> attribute(root);
         QELSharedVector<ZEBTQAttribute> descendants;
         const HRESULT gathered = attribute ? attribute->GetAllChildren(descendants) : E_FAIL;
@@ -191,12 +253,12 @@ template <class T> HRESULT gatherForest(const ZEBTQLinkList<T>& roots, QELShared
         out.push_back(root);
         if (FAILED(gathered)) {
             ZEBTQ_REPORT();
-            continue;
+            return;
         }
         for (const QELSharedHandle<ZEBTQAttribute>& descendant : descendants)
             out.push_back(QELSharedHandle<T>(descendant));
         result = descendants.empty() ? S_FALSE : S_OK;
-    }
+    });
     return result;
 }
 
@@ -223,16 +285,16 @@ HRESULT findByName(const QELSharedVector<T>& forest, HRESULT gathered, const ZEB
 } // namespace
 
 HRESULT ZEBTQEntity::AddParameter(const QELSharedHandle<ZEBTQParameter>& parameter) {
-    return ZEBTQAddLink(m_parameters, parameter);
+    return EntityKind::parameters.Add(*this, parameter);
 }
 int ZEBTQEntity::GetParameterCount() const {
-    return m_parameters.size();
+    return EntityKind::parameters.Count(*this);
 }
 HRESULT ZEBTQEntity::GetParameter(int index, QELSharedHandle<ZEBTQParameter>& parameter) const {
-    return ZEBTQGetLink(m_parameters, index, parameter);
+    return EntityKind::parameters.Get(*this, index, parameter);
 }
 HRESULT ZEBTQEntity::GetAllParameters(QELSharedVector<ZEBTQParameter>& parameters) const {
-    return gatherForest(m_parameters, parameters);
+    return gatherForest(*this, EntityKind::parameters, parameters);
 }
 HRESULT ZEBTQEntity::GetParameter(const ZEBString& name, QELSharedHandle<ZEBTQParameter>& parameter) const {
     QELSharedVector<ZEBTQParameter> forest;
@@ -241,16 +303,16 @@ HRESULT ZEBTQEntity::GetParameter(const ZEBString& name, QELSharedHandle<ZEBTQPa
 }
 
 HRESULT ZEBTQEntity::AddState(const QELSharedHandle<ZEBTQState>& state) {
-    return ZEBTQAddLink(m_states, state);
+    return EntityKind::states.Add(*this, state);
 }
 int ZEBTQEntity::GetStateCount() const {
-    return m_states.size();
+    return EntityKind::states.Count(*this);
 }
 HRESULT ZEBTQEntity::GetState(int index, QELSharedHandle<ZEBTQState>& state) const {
-    return ZEBTQGetLink(m_states, index, state);
+    return EntityKind::states.Get(*this, index, state);
 }
 HRESULT ZEBTQEntity::GetAllStates(QELSharedVector<ZEBTQState>& states) const {
-    return gatherForest(m_states, states);
+    return gatherForest(*this, EntityKind::states, states);
 }
 HRESULT ZEBTQEntity::GetState(const ZEBString& name, QELSharedHandle<ZEBTQState>& state) const {
     QELSharedVector<ZEBTQState> forest;
@@ -259,13 +321,13 @@ HRESULT ZEBTQEntity::GetState(const ZEBString& name, QELSharedHandle<ZEBTQState>
 }
 
 HRESULT ZEBTQEntity::AddAggregatedElement(const QELSharedHandle<ZEBTQEntity>& element) {
-    return ZEBTQAddLink(m_aggregatedElements, element);
+    return EntityKind::aggregatedElements.Add(*this, element);
 }
 int ZEBTQEntity::GetAggregatedElementCount() const {
-    return m_aggregatedElements.size();
+    return EntityKind::aggregatedElements.Count(*this);
 }
 HRESULT ZEBTQEntity::GetAggregatedElement(int index, QELSharedHandle<ZEBTQEntity>& element) const {
-    return ZEBTQGetLink(m_aggregatedElements, index, element);
+    return EntityKind::aggregatedElements.Get(*this, index, element);
 }
 
 void ZEBTQEntity::NotifyUpdate() {
@@ -280,58 +342,9 @@ HRESULT ZEBTQEntity::RemoveParent() {
 // Writing and reading the entity part ------------------------------------------------------------
 
 HRESULT ZEBTQEntity::Serialize(ZEBTQSerializer* node) const {
-    if (!node)
-        return S_OK;
-    std::u16string identifier;
-    GetIdentifier(identifier);
-    if (FAILED(node->AddAttribute(u"id", identifier)))
-        ZEBTQ_REPORT();
-    if (FAILED(node->AddAttribute(u"name", getEntityName(0, QELBasicEntity::ExternalNameSeparator))))
-        ZEBTQ_REPORT();
-    std::u16string version;
-    node->GetVersion(version);
-    if (version >= u"V3.1" && FAILED(node->AddAttribute(u"isActive", IsActive() ? u"yes" : u"no")))
-        ZEBTQ_REPORT();
-    ZEBTQWriteReferenceList(node, u"Parameters", u"Parameter", m_parameters);
-    ZEBTQWriteReferenceList(node, u"States", u"State", m_states);
-    ZEBTQWriteReferenceList(node, u"AggregatedElements", u"Element", m_aggregatedElements);
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQEntity::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node)
-        return S_OK;
-    std::u16string text;
-    if (FAILED(node->GetAttribute(u"id", text))) {
-        ZEBTQ_REPORT();
-    } else if (m_identifier) {
-        // An identifier never changes once it exists.
-        ZEBTQ_REPORT();
-    } else {
-        m_identifier = std::make_unique<std::u16string>(text);
-    }
-    if (FAILED(node->GetAttribute(u"name", text)))
-        ZEBTQ_REPORT();
-    else
-        setEntityName(text);
-    std::u16string version;
-    node->GetVersion(version);
-    if (version >= u"V3.1") {
-        if (FAILED(node->GetAttribute(u"isActive", text)))
-            ZEBTQ_REPORT();
-        else if (text == u"yes")
-            Activate();
-        else if (text == u"no")
-            Deactivate();
-    }
-    ZEBTQReadLinkList<ZEBTQParameter>(
-        node, u"Parameters", u"Parameter", map,
-        [this](const QELSharedHandle<ZEBTQParameter>& target) { return AddParameter(target); });
-    ZEBTQReadLinkList<ZEBTQState>(
-        node, u"States", u"State", map,
-        [this](const QELSharedHandle<ZEBTQState>& target) { return AddState(target); });
-    ZEBTQReadLinkList<ZEBTQEntity>(
-        node, u"AggregatedElements", u"Element", map,
-        [this](const QELSharedHandle<ZEBTQEntity>& target) { return AddAggregatedElement(target); });
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

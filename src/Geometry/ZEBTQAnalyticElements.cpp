@@ -1,7 +1,6 @@
 #include "Geometry/ZEBTQAnalyticElements.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "ZEBTQEntities/ZEBTQGeometry.h"
 
 namespace {
 
@@ -27,10 +26,31 @@ void ZEBTQCoordinatesWriter::Write(const ZEBTQCoordinateKeys& keys, const ZEBMat
     Write(keys.z, coordinates.GetZ());
 }
 
+void ZEBTQCoordinatesWriter::Write(const ZEBTQCoordinateKeys& keys, const ZEBMathCoordinates2D& coordinates) {
+    Write(keys.x, coordinates.GetX());
+    Write(keys.y, coordinates.GetY());
+}
+
 void ZEBTQCoordinatesReader::ReadGroup(const ZEBTQCoordinateKeys& keys) {
     readKey(m_coordinates, keys.x, m_x);
     readKey(m_coordinates, keys.y, m_y);
     readKey(m_coordinates, keys.z, m_z);
+}
+
+// The third temporary keeps what the last spatial group left in it.
+void ZEBTQCoordinatesReader::ReadPlanarGroup(const ZEBTQCoordinateKeys& keys) {
+    readKey(m_coordinates, keys.x, m_x);
+    readKey(m_coordinates, keys.y, m_y);
+}
+
+ZEBMathPoint2D ZEBTQCoordinatesReader::ReadPoint2D(const ZEBTQCoordinateKeys& keys) {
+    ReadPlanarGroup(keys);
+    return ZEBMathPoint2D(m_x, m_y);
+}
+
+ZEBMathVector2D ZEBTQCoordinatesReader::ReadVector2D(const ZEBTQCoordinateKeys& keys) {
+    ReadPlanarGroup(keys);
+    return ZEBMathVector2D(m_x, m_y);
 }
 
 ZEBMathPoint ZEBTQCoordinatesReader::ReadPoint(const ZEBTQCoordinateKeys& keys) {
@@ -52,77 +72,33 @@ void ZEBTQCoordinatesReader::ReadScalar(const char16_t* key, double& field) {
     readKey(m_coordinates, key, field);
 }
 
-HRESULT ZEBTQWriteAnalyticElement(ZEBTQSerializer* node, const std::u16string& elementName,
-                                  const ZEBTQBasePartWriter& writeBase,
-                                  const ZEBTQCoordinatesWriting& writeKeys) {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
+ZEBTQSerializer* ZEBTQAnalyticForm::AddElement(ZEBTQSerializer* node, const char16_t* name) {
     ZEBTQSerializer* element = nullptr;
-    if (FAILED(node->AddElement(elementName, element)) || !element) {
+    if (!node || FAILED(node->AddElement(name, element)) || !element) {
         ZEBTQ_REPORT();
-        return E_FAIL;
+        return nullptr;
     }
-    if (FAILED(writeBase(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    ZEBTQSerializer* coordinates = nullptr;
-    if (FAILED(element->AddElement(u"Coordinates", coordinates)) || !coordinates) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    ZEBTQCoordinatesWriter writer(coordinates);
-    writeKeys(writer);
-    return S_OK;
+    return element;
 }
 
-HRESULT ZEBTQReadAnalyticElement(const ZEBTQDeserializer* node, const std::u16string& elementName,
-                                 const ZEBTQBasePartReader& readBase,
-                                 const ZEBTQCoordinatesReading& readKeys) {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
+const ZEBTQDeserializer* ZEBTQAnalyticForm::GetElement(const ZEBTQDeserializer* node, const char16_t* name) {
     ZEBTQDeserializer* element = nullptr;
-    node->GetElement(elementName, element);
-    if (!element) {
+    if (node)
+        node->GetElement(name, element);
+    if (!element)
         ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (FAILED(readBase(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    // The base part read above stays applied when "Coordinates" is missing.
-    ZEBTQDeserializer* coordinates = nullptr;
-    element->GetElement(u"Coordinates", coordinates);
-    if (!coordinates) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    ZEBTQCoordinatesReader reader(coordinates);
-    readKeys(reader);
-    return S_OK;
+    return element;
 }
 
-HRESULT ZEBTQWriteAnalyticElement(const ZEBTQGeometry& geometry, ZEBTQSerializer* node,
-                                  const std::u16string& elementName,
-                                  const ZEBTQCoordinatesWriting& writeKeys) {
-    return ZEBTQWriteAnalyticElement(
-        node, elementName,
-        [&geometry](ZEBTQSerializer* element) { return geometry.ZEBTQGeometry::Serialize(element); },
-        writeKeys);
+void ZEBTQAnalyticForm::Report() {
+    ZEBTQ_REPORT();
 }
 
-HRESULT ZEBTQReadAnalyticElement(ZEBTQGeometry& geometry, const ZEBTQDeserializer* node,
-                                 const ZEBTQIdentifierMap& map, const std::u16string& elementName,
-                                 const ZEBTQCoordinatesReading& readKeys) {
-    return ZEBTQReadAnalyticElement(
-        node, elementName,
-        [&geometry, &map](const ZEBTQDeserializer* element) {
-            return geometry.ZEBTQGeometry::Deserialize(element, map);
-        },
-        readKeys);
+ZEBTQSerializer* ZEBTQAnalyticForm::AddCoordinates(ZEBTQSerializer* element) {
+    return AddElement(element, u"Coordinates");
+}
+
+// The base part read stays applied when "Coordinates" is missing.
+const ZEBTQDeserializer* ZEBTQAnalyticForm::GetCoordinates(const ZEBTQDeserializer* element) {
+    return GetElement(element, u"Coordinates");
 }

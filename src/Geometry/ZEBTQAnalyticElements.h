@@ -8,34 +8,40 @@
 //     <Coordinates>
 //       <key>double</key>  one double element per key, in the class's key order
 //
-// Writing fails (reported, E_FAIL) only for a null node, a class element or "Coordinates" that
-// cannot be added, or a failing base part; a key that cannot be added is reported and the next
-// one is written. Reading fails (reported, E_FAIL) only for a null node, no class element (the
-// next one of that name is taken), a failing base part (no key is read) or no "Coordinates"
-// (what the base part read stays); a key that is missing or holds no number is reported (by the
-// reader node and once more here) and reading goes on.
+// Each class describes its element (ZEBTQDescription.h) with this family's form, its base part and
+// one row: "Coordinates" with its key groups. Writing fails (reported, E_FAIL) only for a null node,
+// a class element or "Coordinates" that cannot be added, or a failing base part; a key that cannot
+// be added is reported and the next one is written. Reading fails (reported, E_FAIL) only for a
+// null node, no class element (the next one of that name is taken), a failing base part (no key is
+// read) or no "Coordinates" (what the base part read stays); a key that is missing or holds no
+// number is reported (by the reader node and once more here) and reading goes on.
 //
 // Every class reads its keys through one ZEBTQCoordinatesReader, so that the components of all its
 // point and direction groups pass through the same three temporaries: a missing component keeps
 // the value that component had in the class's previous group (0 in the first group).
 #pragma once
 
+#include "Common/ZEBTQDescription.h"
+#include "Mathematics/ZEBMathCoordinates2D.h"
 #include "Mathematics/ZEBMathCoordinates3D.h"
 #include "Mathematics/ZEBMathDirection.h"
+#include "Mathematics/ZEBMathPlane.h"
 #include "Mathematics/ZEBMathPoint.h"
+#include "Mathematics/ZEBMathPoint2D.h"
 #include "Mathematics/ZEBMathVector.h"
+#include "Mathematics/ZEBMathVector2D.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
-class ZEBTQGeometry;
-
-// The keys of one group of three components, in the order x, y, z.
+// The keys of one group of three components, in the order x, y, z (a planar group has no z).
 struct ZEBTQCoordinateKeys {
     const char16_t* x;
     const char16_t* y;
@@ -47,6 +53,11 @@ inline constexpr ZEBTQCoordinateKeys ZEBTQOriginKeys{u"Ox", u"Oy", u"Oz"};
 inline constexpr ZEBTQCoordinateKeys ZEBTQCenterKeys{u"Cx", u"Cy", u"Cz"};
 inline constexpr ZEBTQCoordinateKeys ZEBTQDirectionKeys{u"Dx", u"Dy", u"Dz"};
 inline constexpr ZEBTQCoordinateKeys ZEBTQNormalKeys{u"Nx", u"Ny", u"Nz"};
+
+// The planar groups: x and y only.
+inline constexpr ZEBTQCoordinateKeys ZEBTQPlanarOriginKeys{u"Ox", u"Oy", nullptr};
+inline constexpr ZEBTQCoordinateKeys ZEBTQPlanarCenterKeys{u"Cx", u"Cy", nullptr};
+inline constexpr ZEBTQCoordinateKeys ZEBTQPlanarDirectionKeys{u"Dx", u"Dy", nullptr};
 
 // The direction stored for the components (x, y, z) read from a tree, by a class whose field is a
 // ZEBMathDirection (classes that hand their vectors to a mathematics object store them as read):
@@ -84,6 +95,8 @@ public:
     void Write(const char16_t* key, double value);
     // A group: x, y and z of `coordinates` under the three keys.
     void Write(const ZEBTQCoordinateKeys& keys, const ZEBMathCoordinates3D& coordinates);
+    // A planar group: x and y under the group's first two keys.
+    void Write(const ZEBTQCoordinateKeys& keys, const ZEBMathCoordinates2D& coordinates);
 
 private:
     ZEBTQSerializer* m_coordinates;
@@ -99,11 +112,33 @@ public:
     ZEBMathVector ReadVector(const ZEBTQCoordinateKeys& keys);
     // A group, through the shared temporaries, normalised by ZEBTQNormalizeDirection.
     ZEBMathDirection ReadDirection(const ZEBTQCoordinateKeys& keys);
+    // A planar group, through the first two temporaries, as read.
+    ZEBMathPoint2D ReadPoint2D(const ZEBTQCoordinateKeys& keys);
+    ZEBMathVector2D ReadVector2D(const ZEBTQCoordinateKeys& keys);
     // A scalar, straight into `field`: a missing key leaves the field as it was.
     void ReadScalar(const char16_t* key, double& field);
 
+    // A double is one key (the x of `keys`, see ZEBTQOneKey), read into a temporary that starts at 0.
+    template <class V> V Read(const ZEBTQCoordinateKeys& keys) {
+        if constexpr (std::is_same_v<V, double>) {
+            double value = 0.0;
+            ReadScalar(keys.x, value);
+            return value;
+        } else if constexpr (std::is_same_v<V, ZEBMathPoint>)
+            return ReadPoint(keys);
+        else if constexpr (std::is_same_v<V, ZEBMathDirection>)
+            return ReadDirection(keys);
+        else if constexpr (std::is_same_v<V, ZEBMathPoint2D>)
+            return ReadPoint2D(keys);
+        else if constexpr (std::is_same_v<V, ZEBMathVector2D>)
+            return ReadVector2D(keys);
+        else
+            return ReadVector(keys);
+    }
+
 private:
     void ReadGroup(const ZEBTQCoordinateKeys& keys);
+    void ReadPlanarGroup(const ZEBTQCoordinateKeys& keys);
 
     const ZEBTQDeserializer* m_coordinates;
     // Set to 0 once, never reset between groups.
@@ -112,26 +147,139 @@ private:
     double m_z = 0.0;
 };
 
-using ZEBTQBasePartWriter = std::function<HRESULT(ZEBTQSerializer* element)>;
-using ZEBTQBasePartReader = std::function<HRESULT(const ZEBTQDeserializer* element)>;
-using ZEBTQCoordinatesWriting = std::function<void(ZEBTQCoordinatesWriter& coordinates)>;
-using ZEBTQCoordinatesReading = std::function<void(ZEBTQCoordinatesReader& coordinates)>;
+// The element form of the family: the class element, and the reports of the family's walk, made
+// here (the family's reports are told apart from those of the base part and of the nodes).
+struct ZEBTQAnalyticForm {
+    static ZEBTQSerializer* AddElement(ZEBTQSerializer* node, const char16_t* name);
+    static const ZEBTQDeserializer* GetElement(const ZEBTQDeserializer* node, const char16_t* name);
+    static void Report();
+    // "Coordinates" added to / taken from the class element; null (reported) when it cannot be.
+    static ZEBTQSerializer* AddCoordinates(ZEBTQSerializer* element);
+    static const ZEBTQDeserializer* GetCoordinates(const ZEBTQDeserializer* element);
+};
 
-// Writes the element `elementName` under `node`: the base part by `writeBase`, then "Coordinates"
-// filled by `writeKeys`. Results as described at the top of this file.
-HRESULT ZEBTQWriteAnalyticElement(ZEBTQSerializer* node, const std::u16string& elementName,
-                                  const ZEBTQBasePartWriter& writeBase,
-                                  const ZEBTQCoordinatesWriting& writeKeys);
-// Takes the next element `elementName` of `node`, reads the base part by `readBase`, then hands
-// "Coordinates" to `readKeys`. Results as described at the top of this file.
-HRESULT ZEBTQReadAnalyticElement(const ZEBTQDeserializer* node, const std::u16string& elementName,
-                                 const ZEBTQBasePartReader& readBase,
-                                 const ZEBTQCoordinatesReading& readKeys);
+// The keys of a group of one double: `key` alone.
+constexpr ZEBTQCoordinateKeys ZEBTQOneKey(const char16_t* key) {
+    return {key, nullptr, nullptr};
+}
 
-// The same, with the base part of a geometry in space (ZEBTQGeometry's Serialize / Deserialize).
-HRESULT ZEBTQWriteAnalyticElement(const ZEBTQGeometry& geometry, ZEBTQSerializer* node,
-                                  const std::u16string& elementName,
-                                  const ZEBTQCoordinatesWriting& writeKeys);
-HRESULT ZEBTQReadAnalyticElement(ZEBTQGeometry& geometry, const ZEBTQDeserializer* node,
-                                 const ZEBTQIdentifierMap& map, const std::u16string& elementName,
-                                 const ZEBTQCoordinatesReading& readKeys);
+// Some groups of keys of "Coordinates", one group per value of `Groups` (ZEBMathPoint, ZEBMathVector,
+// ZEBMathDirection, or double for one key given by ZEBTQOneKey): the getter gives them as a tuple,
+// the setter takes them as arguments, once every group is read. A double read this way starts at 0,
+// so a missing key gives 0 to the setter; a scalar kept in a field when its key is missing is a
+// ZEBTQScalarKey instead.
+template <class Access, class... Groups> struct ZEBTQKeyGroups {
+    std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys;
+    Access access;
+
+    template <class T> void Write(const T& entity, ZEBTQCoordinatesWriter& out) const {
+        const std::tuple<Groups...> values = access.get(entity);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (writeGroup(out, keys[I], std::get<I>(values)), ...);
+        }
+        (std::index_sequence_for<Groups...>());
+    }
+    template <class T> void Read(T& entity, ZEBTQCoordinatesReader& in) const {
+        std::tuple<Groups...> values;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            ((std::get<I>(values) = in.template Read<Groups>(keys[I])), ...);
+        }
+        (std::index_sequence_for<Groups...>());
+        std::apply([&](const Groups&... value) { access.set(entity, value...); }, values);
+    }
+
+private:
+    static void writeGroup(ZEBTQCoordinatesWriter& out, const ZEBTQCoordinateKeys& keys, double value) {
+        out.Write(keys.x, value);
+    }
+    static void writeGroup(ZEBTQCoordinatesWriter& out, const ZEBTQCoordinateKeys& keys,
+                           const ZEBMathCoordinates3D& value) {
+        out.Write(keys, value);
+    }
+    static void writeGroup(ZEBTQCoordinatesWriter& out, const ZEBTQCoordinateKeys& keys,
+                           const ZEBMathCoordinates2D& value) {
+        out.Write(keys, value);
+    }
+};
+template <class... Groups, class Access>
+constexpr ZEBTQKeyGroups<Access, Groups...> ZEBTQKeys(std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys,
+                                                      Access access) {
+    return {keys, access};
+}
+
+// One group of keys straight from and into a field of the class: a ZEBMathPoint stored as read, a
+// ZEBMathDirection normalised by ZEBTQNormalizeDirection.
+template <class C, class V> struct ZEBTQFieldKeysItem {
+    ZEBTQCoordinateKeys keys;
+    V C::*field;
+    void Write(const C& entity, ZEBTQCoordinatesWriter& out) const { out.Write(keys, entity.*field); }
+    void Read(C& entity, ZEBTQCoordinatesReader& in) const { entity.*field = in.template Read<V>(keys); }
+};
+template <class C, class V>
+constexpr ZEBTQFieldKeysItem<C, V> ZEBTQFieldKeys(const ZEBTQCoordinateKeys& keys, V C::*field) {
+    return {keys, field};
+}
+
+// One scalar key read straight into its field: a missing key leaves the field as it was.
+template <class C> struct ZEBTQScalarKeyItem {
+    const char16_t* key;
+    double C::*field;
+    void Write(const C& entity, ZEBTQCoordinatesWriter& out) const { out.Write(key, entity.*field); }
+    void Read(C& entity, ZEBTQCoordinatesReader& in) const { in.ReadScalar(key, entity.*field); }
+};
+template <class C> constexpr ZEBTQScalarKeyItem<C> ZEBTQScalarKey(const char16_t* key, double C::*field) {
+    return {key, field};
+}
+
+// The row "Coordinates" of the family: written and read through one writer and one reader, so the
+// groups share the reader's temporaries. A "Coordinates" that cannot be added, or is missing, fails
+// the element (reported by the form); a key that cannot be written or read is reported and the next
+// one goes on.
+template <class... KeyGroups>
+struct ZEBTQAnalyticCoordinatesItem : ZEBTQRow<ZEBTQAnalyticCoordinatesItem<KeyGroups...>> {
+    std::tuple<KeyGroups...> groups;
+    template <class Form, class T>
+    ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
+        ZEBTQSerializer* coordinates = ZEBTQAnalyticForm::AddCoordinates(element);
+        if (!coordinates)
+            return ZEBTQStep::Failed;
+        ZEBTQCoordinatesWriter writer(coordinates);
+        std::apply([&](const auto&... group) { (group.Write(entity, writer), ...); }, groups);
+        return ZEBTQStep::Done;
+    }
+    template <class Form, class T>
+    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
+        const ZEBTQDeserializer* coordinates = ZEBTQAnalyticForm::GetCoordinates(element);
+        if (!coordinates)
+            return ZEBTQStep::Failed;
+        ZEBTQCoordinatesReader reader(coordinates);
+        std::apply([&](const auto&... group) { (group.Read(entity, reader), ...); }, groups);
+        return ZEBTQStep::Done;
+    }
+};
+template <class... KeyGroups>
+constexpr ZEBTQAnalyticCoordinatesItem<KeyGroups...> ZEBTQAnalyticCoordinatesRow(KeyGroups... groups) {
+    ZEBTQAnalyticCoordinatesItem<KeyGroups...> row{};
+    row.key = u"Coordinates";
+    row.onFail = ZEBTQQuietAbort;
+    row.groups = std::tuple<KeyGroups...>(groups...);
+    return row;
+}
+
+// The keys of a plane held in `member` (the plane geometry and the sketch): its origin and normal;
+// read back, the plane is rebuilt from them, so its in-plane directions are those the mathematics
+// library chooses for that normal.
+template <class T> struct ZEBTQPlaneAccess {
+    ZEBMathPlane T::*member;
+    std::tuple<ZEBMathPoint, ZEBMathVector> get(const T& entity) const {
+        const ZEBMathPlane& plane = entity.*member;
+        return std::tuple{plane.GetOrigin(), plane.GetNormal()};
+    }
+    void set(T& entity, const ZEBMathPoint& origin, const ZEBMathVector& normal) const {
+        entity.*member = ZEBMathPlane(origin, normal);
+    }
+};
+template <class T> constexpr auto ZEBTQPlaneKeys(ZEBMathPlane T::*member) {
+    return ZEBTQKeys<ZEBMathPoint, ZEBMathVector>({ZEBTQOriginKeys, ZEBTQNormalKeys},
+                                                  ZEBTQPlaneAccess<T>{member});
+}

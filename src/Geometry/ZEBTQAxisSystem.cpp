@@ -12,6 +12,28 @@ constexpr ZEBTQCoordinateKeys secondKeys{u"D2x", u"D2y", u"D2z"};
 constexpr ZEBTQCoordinateKeys thirdKeys{u"D3x", u"D3y", u"D3z"};
 } // namespace
 
+// "AxisSystem": the base part, then the origin and the three directions. The directions go to the
+// axis as read; what the axis makes of them is its own rule.
+template <> struct ZEBTQKind<ZEBTQAxisSystem> {
+    using Base = ZEBTQGeometry;
+    using Form = ZEBTQAnalyticForm;
+    static constexpr const char16_t* element = u"AxisSystem";
+    static constexpr auto rows = std::tuple{ZEBTQAnalyticCoordinatesRow(
+        ZEBTQKeys<ZEBMathPoint>(
+            {ZEBTQOriginKeys},
+            ZEBTQAccess([](const ZEBTQAxisSystem& a) { return std::tuple{a.m_axis.GetOrigin()}; },
+                        [](ZEBTQAxisSystem& a, const ZEBMathPoint& origin) { a.m_axis.SetOrigin(origin); })),
+        ZEBTQKeys<ZEBMathVector, ZEBMathVector, ZEBMathVector>(
+            {firstKeys, secondKeys, thirdKeys},
+            ZEBTQAccess(
+                [](const ZEBTQAxisSystem& a) {
+                    return std::tuple{a.m_axis.GetFirstDirection(), a.m_axis.GetSecondDirection(),
+                                      a.m_axis.GetThirdDirection()};
+                },
+                [](ZEBTQAxisSystem& a, const ZEBMathVector& first, const ZEBMathVector& second,
+                   const ZEBMathVector& third) { a.m_axis.SetDirections(first, second, third); })))};
+};
+
 ZEBTQAxisSystem::ZEBTQAxisSystem() = default;
 ZEBTQAxisSystem::ZEBTQAxisSystem(const ZEBTQAxisSystem&, QELDynamicObject::CopyMode) : ZEBTQGeometry() {}
 ZEBTQAxisSystem::~ZEBTQAxisSystem() = default;
@@ -27,22 +49,9 @@ HRESULT ZEBTQAxisSystem::GetAxisSystem(ZEBMathAxis& axis) const {
 }
 
 HRESULT ZEBTQAxisSystem::Serialize(ZEBTQSerializer* node) const {
-    return ZEBTQWriteAnalyticElement(*this, node, u"AxisSystem", [this](ZEBTQCoordinatesWriter& out) {
-        out.Write(ZEBTQOriginKeys, m_axis.GetOrigin());
-        out.Write(firstKeys, m_axis.GetFirstDirection());
-        out.Write(secondKeys, m_axis.GetSecondDirection());
-        out.Write(thirdKeys, m_axis.GetThirdDirection());
-    });
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQAxisSystem::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    return ZEBTQReadAnalyticElement(*this, node, map, u"AxisSystem", [this](ZEBTQCoordinatesReader& in) {
-        const ZEBMathPoint origin = in.ReadPoint(ZEBTQOriginKeys);
-        const ZEBMathVector first = in.ReadVector(firstKeys);
-        const ZEBMathVector second = in.ReadVector(secondKeys);
-        const ZEBMathVector third = in.ReadVector(thirdKeys);
-        m_axis.SetOrigin(origin);
-        // The directions go in as read; what the axis makes of them is its own rule.
-        m_axis.SetDirections(first, second, third);
-    });
+    return ZEBTQReadKind(*this, node, map);
 }

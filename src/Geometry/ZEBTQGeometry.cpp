@@ -1,13 +1,34 @@
 #include "ZEBTQEntities/ZEBTQGeometry.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
-#include "Common/ZEBTQReferences.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 #include "ZEBTQEntities/ZEBTQConstraint.h"
+#include "ZEBTQEntities/ZEBTQGeometry2D.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQGeometry, ZEBTQEntity, "75F51E72-CC9C-44c3-AE3B-5F1AF2E51326", ZEBTQ_ORPHAN_LINKS)
+
+// The geometry part: the entity part, "Body" and "Constraints". Both links are two-sided; orphaning
+// asks the body, then (going on from the body's answer) each constraint.
+template <> struct ZEBTQKind<ZEBTQGeometry> {
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+    using G = ZEBTQGeometry;
+
+    static constexpr auto body = ZEBTQSingleRole(&G::m_body, {"body", "geometries", nullptr, u"Body"},
+                                                 &G::SetBody, &ZEBTQBody::RemoveGeometry, ZEBTQUnlink::Ask);
+    static constexpr auto constraints = ZEBTQListRole(
+        &G::m_constraints, {"constraints", "geometries", u"Constraints", u"Constraint"}, &G::LinkToConstraint,
+        &ZEBTQConstraint::RemoveGeometry, ZEBTQUnlink::AskOnward, ZEBTQHold::Holds);
+    static constexpr auto rows = std::tuple{body, constraints};
+    static constexpr auto roles = std::tuple{body, constraints};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQGeometry)
+
+namespace {
+using GeometryKind = ZEBTQKind<ZEBTQGeometry>;
+}
 
 ZEBTQGeometry::ZEBTQGeometry() = default;
 ZEBTQGeometry::ZEBTQGeometry(const ZEBTQGeometry&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
@@ -30,74 +51,41 @@ HRESULT ZEBTQGeometry::GetBody(QELSharedHandle<ZEBTQBody>& body) const {
 }
 
 HRESULT ZEBTQGeometry::LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
-    return ZEBTQAddLink(m_constraints, constraint);
+    return GeometryKind::constraints.Add(*this, constraint);
 }
 
 HRESULT ZEBTQGeometry::GetLinkedConstraint(int index, QELSharedHandle<ZEBTQConstraint>& constraint) const {
-    if (index < 0 || index >= GetLinkedConstraintCount()) {
-        constraint = nullptr;
-        return E_FAIL;
-    }
-    return ZEBTQGetLink(m_constraints, index, constraint);
+    return GeometryKind::constraints.Get(*this, index, constraint);
 }
 
 int ZEBTQGeometry::GetLinkedConstraintCount() const {
-    return m_constraints.size();
+    return GeometryKind::constraints.Count(*this);
 }
 
 HRESULT ZEBTQGeometry::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {
     return ZEBTQDropLink(m_body, body);
 }
 
+// A constraint that goes calls this through a geometry handle: a planar geometry keeps its
+// constraints in its own list, so the call goes on there (without a virtual slot of its own).
 HRESULT ZEBTQGeometry::RemoveConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
-    return ZEBTQRemoveLink(m_constraints, constraint);
+    if (isDerivedFrom(ZEBTQGeometry2D::ClassInfo_))
+        return static_cast<ZEBTQGeometry2D*>(this)->RemoveConstraint(constraint);
+    return GeometryKind::constraints.Remove(*this, constraint);
 }
 
 HRESULT ZEBTQGeometry::RemoveParent() {
-    const QELSharedHandle<ZEBTQGeometry> self(this);
-    HRESULT status = S_OK;
-    if (m_body) {
-        const QELSharedHandle<ZEBTQBody> body = std::exchange(m_body, nullptr);
-        status = body->RemoveGeometry(self);
-        if (FAILED(status))
-            return status;
-    }
-    return ZEBTQAskEach(m_constraints, status,
-                        [&](const QELSharedHandle<ZEBTQConstraint>& c) { return c->RemoveGeometry(self); });
+    return ZEBTQAskPartnersToDrop(*this, GeometryKind::roles);
 }
 
 void ZEBTQGeometry::ClearContainers() {
-    m_constraints.clear();
+    ZEBTQClearUnlinkedLists(*this, GeometryKind::roles);
 }
 
 HRESULT ZEBTQGeometry::Serialize(ZEBTQSerializer* node) const {
-    if (!node || FAILED(ZEBTQEntity::Serialize(node))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    QELSharedHandle<ZEBTQBody> body;
-    if (SUCCEEDED(GetBody(body)))
-        ZEBTQWriteReference(node, u"Body", *body);
-    std::vector<QELSharedHandle<ZEBTQConstraint>> constraints;
-    for (int i = 0; i < GetLinkedConstraintCount(); ++i) {
-        QELSharedHandle<ZEBTQConstraint> constraint;
-        GetLinkedConstraint(i, constraint);
-        constraints.push_back(constraint);
-    }
-    ZEBTQWriteReferenceList(node, u"Constraints", u"Constraint", constraints);
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQGeometry::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node || FAILED(ZEBTQEntity::Deserialize(node, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (const QELSharedHandle<ZEBTQBody> body{ZEBTQReadReference(node, u"Body", map)};
-        body && FAILED(SetBody(body)))
-        ZEBTQ_REPORT();
-    ZEBTQReadLinkList<ZEBTQConstraint>(
-        node, u"Constraints", u"Constraint", map,
-        [this](const QELSharedHandle<ZEBTQConstraint>& c) { return LinkToConstraint(c); });
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

@@ -5,6 +5,15 @@
 ZEBTQ_DEFINE_CLASS(ZEBTQPlane, ZEBTQGeometry, "3E9E426D-0006-4927-B66F-ABA768A7698A", ZEBTQ_ORPHAN_HANDOVER)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQPlane)
 
+// "Plane": the base part, then the origin and the normal; read back, the plane is rebuilt from them.
+template <> struct ZEBTQKind<ZEBTQPlane> {
+    using Base = ZEBTQGeometry;
+    using Form = ZEBTQAnalyticForm;
+    static constexpr const char16_t* element = u"Plane";
+    static constexpr auto rows =
+        std::tuple{ZEBTQAnalyticCoordinatesRow(ZEBTQPlaneKeys(&ZEBTQPlane::m_plane))};
+};
+
 ZEBTQPlane::ZEBTQPlane() = default;
 ZEBTQPlane::ZEBTQPlane(const ZEBTQPlane&, QELDynamicObject::CopyMode) : ZEBTQGeometry() {}
 ZEBTQPlane::~ZEBTQPlane() = default;
@@ -20,16 +29,9 @@ HRESULT ZEBTQPlane::GetPlane(ZEBMathPlane& plane) const {
 }
 
 HRESULT ZEBTQPlane::Serialize(ZEBTQSerializer* node) const {
-    return ZEBTQWriteAnalyticElement(*this, node, u"Plane", [this](ZEBTQCoordinatesWriter& out) {
-        out.Write(ZEBTQOriginKeys, m_plane.GetOrigin());
-        out.Write(ZEBTQNormalKeys, m_plane.GetNormal());
-    });
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQPlane::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    return ZEBTQReadAnalyticElement(*this, node, map, u"Plane", [this](ZEBTQCoordinatesReader& in) {
-        const ZEBMathPoint origin = in.ReadPoint(ZEBTQOriginKeys);
-        const ZEBMathVector normal = in.ReadVector(ZEBTQNormalKeys);
-        m_plane = ZEBMathPlane(origin, normal);
-    });
+    return ZEBTQReadKind(*this, node, map);
 }

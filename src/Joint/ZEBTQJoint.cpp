@@ -1,11 +1,32 @@
 #include "ZEBTQEntities/ZEBTQJoint.h"
 
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 #include "ZEBTQEntities/ZEBTQConstraint.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQJoint, ZEBTQEntity, "30EACC4A-72AF-49ac-828E-B6822908F37F", ZEBTQ_ORPHAN_LINKS)
+
+// The joint's links (the joint slice writes no element of its own). Both are two-sided; each body
+// also has an orientation, kept in a list beside the bodies.
+template <> struct ZEBTQKind<ZEBTQJoint> {
+    using J = ZEBTQJoint;
+    static constexpr auto constraints =
+        ZEBTQListRole(&J::m_constraints, {"constraints", "joint", nullptr, nullptr}, &J::AddConstraint,
+                      &ZEBTQConstraint::RemoveJoint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto bodies = ZEBTQListRole(
+        &J::m_bodies, {"bodies", "joints", nullptr, nullptr},
+        [](J& j, const QELSharedHandle<ZEBTQBody>& body) {
+            return j.LinkToBody(body, ZEBTQBodyOrientation::Out);
+        },
+        &ZEBTQBody::RemoveJoint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto roles = std::tuple{constraints, bodies};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQJoint)
+
+namespace {
+using JointKind = ZEBTQKind<ZEBTQJoint>;
+}
 
 ZEBTQJoint::ZEBTQJoint() = default;
 ZEBTQJoint::ZEBTQJoint(const ZEBTQJoint&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
@@ -14,27 +35,27 @@ ZEBTQJoint::~ZEBTQJoint() = default;
 ZEBTQ_DEFINE_LOADER(ZEBTQJoint, ZEBITQJointLoader)
 
 HRESULT ZEBTQJoint::AddConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
-    return ZEBTQAddLink(m_constraints, constraint);
+    return JointKind::constraints.Add(*this, constraint);
 }
 HRESULT ZEBTQJoint::GetConstraint(int index, QELSharedHandle<ZEBTQConstraint>& constraint) const {
-    return ZEBTQGetLink(m_constraints, index, constraint);
+    return JointKind::constraints.Get(*this, index, constraint);
 }
 int ZEBTQJoint::GetConstraintCount() const {
-    return m_constraints.size();
+    return JointKind::constraints.Count(*this);
 }
 HRESULT ZEBTQJoint::RemoveConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
-    return ZEBTQRemoveLink(m_constraints, constraint);
+    return JointKind::constraints.Remove(*this, constraint);
 }
 
 HRESULT ZEBTQJoint::LinkToBody(const QELSharedHandle<ZEBTQBody>& body,
                                ZEBTQBodyOrientation::Enum orientation) {
-    const HRESULT status = ZEBTQAddLink(m_bodies, body);
+    const HRESULT status = JointKind::bodies.Add(*this, body);
     if (status == S_OK)
         m_orientations.push_back(orientation);
     return status;
 }
 HRESULT ZEBTQJoint::GetLinkedBody(int index, QELSharedHandle<ZEBTQBody>& body) const {
-    return ZEBTQGetLink(m_bodies, index, body);
+    return JointKind::bodies.Get(*this, index, body);
 }
 HRESULT ZEBTQJoint::GetLinkedBodyOrientation(int index, ZEBTQBodyOrientation::Enum& orientation) const {
     if (!m_bodies.inRange(index))
@@ -43,7 +64,7 @@ HRESULT ZEBTQJoint::GetLinkedBodyOrientation(int index, ZEBTQBodyOrientation::En
     return S_OK;
 }
 int ZEBTQJoint::GetLinkedBodyCount() const {
-    return m_bodies.size();
+    return JointKind::bodies.Count(*this);
 }
 
 HRESULT ZEBTQJoint::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {
@@ -62,15 +83,11 @@ HRESULT ZEBTQJoint::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {
 }
 
 HRESULT ZEBTQJoint::RemoveParent() {
-    const QELSharedHandle<ZEBTQJoint> self(this);
-    HRESULT status = ZEBTQAskEach(m_constraints, S_OK, [&](const auto& c) { return c->RemoveJoint(self); });
-    if (FAILED(status))
-        return status;
-    return ZEBTQAskEach(m_bodies, S_OK, [&](const auto& b) { return b->RemoveJoint(self); });
+    return ZEBTQAskPartnersToDrop(*this, JointKind::roles);
 }
 
 void ZEBTQJoint::ClearContainers() {
-    m_constraints.clear();
-    m_bodies.clear();
+    ZEBTQClearUnlinkedLists(*this, JointKind::roles);
+    // The orientations go with the bodies they belong to.
     m_orientations.clear();
 }

@@ -8,6 +8,8 @@ ZEBTQMaterial::ZEBTQMaterial() = default;
 ZEBTQMaterial::ZEBTQMaterial(const ZEBTQMaterial&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
 ZEBTQMaterial::~ZEBTQMaterial() = default;
 
+// Hand-written rather than described: a material has no element and writes not even the entity part,
+// so there is no table to walk; both directions only refuse a null node.
 HRESULT ZEBTQMaterial::Serialize(ZEBTQSerializer* node) const {
     if (!node) {
         ZEBTQ_REPORT();

@@ -1,11 +1,7 @@
 #include "ZEBTQEntities/ZEBTQAttribute.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQLinks.h"
-#include "Common/ZEBTQReferences.h"
-#include "ZEBTQEntities/ZEBTQParameter.h"
-#include "ZEBTQEntities/ZEBTQState.h"
-#include "ZEBTQEntities/ZEBTQValue.h"
+#include "Parameter/ZEBTQAttributeKind.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -14,6 +10,11 @@
 #include <vector>
 
 ZEBTQ_DEFINE_CLASS(ZEBTQAttribute, ZEBTQEntity, "6B1D2C3E-4F50-4A61-8B72-9C83D4E5F601", ZEBTQ_ORPHAN_HANDOVER)
+ZEBTQ_REGISTER_ROLES(ZEBTQAttribute)
+
+namespace {
+using AttributeKind = ZEBTQKind<ZEBTQAttribute>;
+}
 
 // The parents of an attribute, in no particular order: searched in place while they are few, and
 // through an index of their places once there are many, so that a parent leaves in constant time.
@@ -247,40 +248,31 @@ HRESULT ZEBTQAttribute::GetAllChildren(QELSharedVector<ZEBTQAttribute>& descenda
 }
 
 HRESULT ZEBTQAttribute::AddValue(const QELSharedHandle<ZEBTQValue>& value) {
-    return ZEBTQAddLink(m_values, value);
+    return AttributeKind::values.Add(*this, value);
 }
 int ZEBTQAttribute::GetValueCount() const {
-    return m_values.size();
+    return AttributeKind::values.Count(*this);
 }
 HRESULT ZEBTQAttribute::GetValue(int index, QELSharedHandle<ZEBTQValue>& value) const {
-    return ZEBTQGetLink(m_values, index, value);
+    return AttributeKind::values.Get(*this, index, value);
 }
 
 HRESULT ZEBTQAttribute::Serialize(ZEBTQSerializer* node) const {
-    if (!node || FAILED(ZEBTQEntity::Serialize(node))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    ZEBTQWriteReferenceList(node, u"Values", u"Value", m_values);
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQAttribute::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node || FAILED(ZEBTQEntity::Deserialize(node, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    ZEBTQReadLinkList<ZEBTQValue>(
-        node, u"Values", u"Value", map,
-        [this](const QELSharedHandle<ZEBTQValue>& target) { return AddValue(target); });
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }
 
+// Parameters and states are described as kinds of their own; these remain for kinds that derive
+// from the attribute outside the library.
 HRESULT ZEBTQAttribute::SerializeAttribute(ZEBTQSerializer* node, const char16_t* elementName,
                                            const char16_t* childListName, ZEBTQSerializer*& element) const {
-    element = nullptr;
-    if (!node || FAILED(node->AddElement(elementName, element)) ||
-        FAILED(ZEBTQAttribute::Serialize(element))) {
+    element = ZEBTQElementForm::AddElement(node, elementName);
+    if (!element)
+        return E_FAIL;
+    if (FAILED(ZEBTQAttribute::Serialize(element))) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
@@ -294,17 +286,16 @@ HRESULT ZEBTQAttribute::SerializeAttribute(ZEBTQSerializer* node, const char16_t
 HRESULT ZEBTQAttribute::DeserializeAttribute(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
                                              const char16_t* elementName, const char16_t* childListName,
                                              const ZEBTQDeserializer*& element) {
-    ZEBTQDeserializer* found = nullptr;
-    if (node)
-        node->GetElement(elementName, found);
-    element = found;
-    if (!found || FAILED(ZEBTQAttribute::Deserialize(found, map))) {
+    element = ZEBTQElementForm::GetElement(node, elementName);
+    if (!element)
+        return E_FAIL;
+    if (FAILED(ZEBTQAttribute::Deserialize(element, map))) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
     // A child of the other kind, or one that would close a cycle, is refused and reported.
     ZEBTQReadLinkList<ZEBTQAttribute>(
-        found, childListName, elementName, map,
+        element, childListName, elementName, map,
         [this](const QELSharedHandle<ZEBTQAttribute>& child) { return AddChild(child); });
     return S_OK;
 }

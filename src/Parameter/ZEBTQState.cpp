@@ -1,7 +1,23 @@
 #include "ZEBTQEntities/ZEBTQState.h"
 
+#include "Parameter/ZEBTQAttributeKind.h"
+
 ZEBTQ_DEFINE_CLASS(ZEBTQState, ZEBTQAttribute, "6B1D2C3E-4F50-4A61-8B72-9C83D4E5F603", ZEBTQ_ORPHAN_HANDOVER)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQState)
+
+// "State": the attribute part and "ChildrenStates".
+template <> struct ZEBTQKind<ZEBTQState> {
+    using Base = ZEBTQAttribute;
+    using Form = ZEBTQElementForm;
+    static constexpr const char16_t* element = u"State";
+
+    static constexpr auto children = ZEBTQListRole(
+        ZEBTQKind<ZEBTQAttribute>::childStates, {"children", nullptr, u"ChildrenStates", u"State"},
+        &ZEBTQAttribute::AddChild, nullptr, ZEBTQUnlink::No, ZEBTQHold::Holds);
+    static constexpr auto rows = std::tuple{children};
+    static constexpr auto roles = std::tuple{children};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQState)
 
 ZEBTQState::ZEBTQState() = default;
 ZEBTQState::ZEBTQState(const ZEBTQState& other, QELDynamicObject::CopyMode mode)
@@ -9,11 +25,9 @@ ZEBTQState::ZEBTQState(const ZEBTQState& other, QELDynamicObject::CopyMode mode)
 ZEBTQState::~ZEBTQState() = default;
 
 HRESULT ZEBTQState::Serialize(ZEBTQSerializer* node) const {
-    ZEBTQSerializer* element = nullptr;
-    return SerializeAttribute(node, u"State", u"ChildrenStates", element);
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQState::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    const ZEBTQDeserializer* element = nullptr;
-    return DeserializeAttribute(node, map, u"State", u"ChildrenStates", element);
+    return ZEBTQReadKind(*this, node, map);
 }

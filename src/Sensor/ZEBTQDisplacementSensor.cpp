@@ -1,15 +1,40 @@
 #include "ZEBTQEntities/ZEBTQDisplacementSensor.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
-#include "Common/ZEBTQReferences.h"
-#include "Common/ZEBTQTransformElements.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQDisplacementSensor, ZEBTQSensor, "C1FACC58-6FB0-4d0f-AEA9-04CCBF7EE9C5",
                    ZEBTQ_ORPHAN_REMOVE_PARENT)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQDisplacementSensor)
+
+// "DisplacementSensor": the sensor part, "Body" and "Displacement" (a missing or unwritable
+// displacement fails the element). The body link is two-sided.
+template <> struct ZEBTQKind<ZEBTQDisplacementSensor> {
+    using Base = ZEBTQSensor;
+    using Form = ZEBTQElementForm;
+    using D = ZEBTQDisplacementSensor;
+    static constexpr const char16_t* element = u"DisplacementSensor";
+
+    static constexpr auto body =
+        ZEBTQSingleRole(&D::m_body, {"body", "displacementSensor", nullptr, u"Body"}, &D::SetBody,
+                        &ZEBTQBody::RemoveDisplacementSensor, ZEBTQUnlink::Ask);
+    static constexpr auto rows =
+        std::tuple{body, ZEBTQTransformationRow(u"Displacement",
+                                                ZEBTQAccess(
+                                                    [](const D& d) {
+                                                        ZEBMathTransformation displacement;
+                                                        d.GetDisplacement(displacement);
+                                                        return displacement;
+                                                    },
+                                                    [](D& d, const ZEBMathTransformation& displacement) {
+                                                        d.SetDisplacement(displacement);
+                                                    }),
+                                                ZEBTQReportAbort)};
+    static constexpr auto roles = std::tuple{body};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQDisplacementSensor)
 
 ZEBTQDisplacementSensor::ZEBTQDisplacementSensor() = default;
 ZEBTQDisplacementSensor::ZEBTQDisplacementSensor(const ZEBTQDisplacementSensor& other,
@@ -59,50 +84,13 @@ HRESULT ZEBTQDisplacementSensor::Update() {
 }
 
 HRESULT ZEBTQDisplacementSensor::RemoveParent() {
-    if (!m_body)
-        return S_OK;
-    const QELSharedHandle<ZEBTQBody> body = std::exchange(m_body, nullptr);
-    return body->RemoveDisplacementSensor(QELSharedHandle<ZEBTQDisplacementSensor>(this));
+    return ZEBTQAskPartnersToDrop(*this, ZEBTQKind<ZEBTQDisplacementSensor>::roles);
 }
 
 HRESULT ZEBTQDisplacementSensor::Serialize(ZEBTQSerializer* node) const {
-    ZEBTQSerializer* element = nullptr;
-    if (!node || FAILED(node->AddElement(u"DisplacementSensor", element)) ||
-        FAILED(ZEBTQSensor::Serialize(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    QELSharedHandle<ZEBTQBody> body;
-    if (SUCCEEDED(GetBody(body)))
-        ZEBTQWriteReference(element, u"Body", *body);
-    ZEBTQSerializer* displacement = nullptr;
-    if (FAILED(element->AddElement(u"Displacement", displacement))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    ZEBMathTransformation transformation;
-    GetDisplacement(transformation);
-    ZEBTQWriteTransformation(displacement, transformation);
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQDisplacementSensor::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    ZEBTQDeserializer* element = nullptr;
-    if (node)
-        node->GetElement(u"DisplacementSensor", element);
-    if (!element || FAILED(ZEBTQSensor::Deserialize(element, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (const QELSharedHandle<ZEBTQBody> body{ZEBTQReadReference(element, u"Body", map)};
-        body && FAILED(SetBody(body)))
-        ZEBTQ_REPORT();
-    ZEBTQDeserializer* displacement = nullptr;
-    element->GetElement(u"Displacement", displacement);
-    if (!displacement) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    SetDisplacement(ZEBTQReadTransformation(displacement));
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

@@ -1,8 +1,16 @@
 #include "ZEBTQEntities/ZEBTQSensor.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQDescription.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQSensor, ZEBTQEntity, "C1FACC58-6FB0-4d0f-AEA9-04CCBF7EE9C4", ZEBTQ_ORPHAN_HANDOVER)
+
+// The sensor part: the entity part only.
+template <> struct ZEBTQKind<ZEBTQSensor> {
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+    static constexpr auto rows = std::tuple{};
+};
 
 ZEBTQSensor::ZEBTQSensor() = default;
 ZEBTQSensor::ZEBTQSensor(const ZEBTQSensor&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
@@ -24,17 +32,9 @@ HRESULT ZEBTQSensor::RemoveConstraint(const QELSharedHandle<ZEBTQConstraint>& co
 }
 
 HRESULT ZEBTQSensor::Serialize(ZEBTQSerializer* node) const {
-    if (!node || FAILED(ZEBTQEntity::Serialize(node))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQSensor::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node || FAILED(ZEBTQEntity::Deserialize(node, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

@@ -1,12 +1,26 @@
 #include "ZEBTQEntities/ZEBTQShape.h"
 
-#include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
-#include "Common/ZEBTQReferences.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQShape, ZEBTQEntity, "22BF6BE3-9C8A-4FE2-B8D0-F2F0209BAA3E", ZEBTQ_ORPHAN_LINKS)
+
+// The shape part: the entity part, then "Bodies". The link is two-sided.
+template <> struct ZEBTQKind<ZEBTQShape> {
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+    static constexpr auto bodies =
+        ZEBTQListRole(&ZEBTQShape::m_bodies, {"bodies", "shapes", u"Bodies", u"Body"},
+                      &ZEBTQShape::LinkToBody, &ZEBTQBody::RemoveShape, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto rows = std::tuple{bodies};
+    static constexpr auto roles = std::tuple{bodies};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQShape)
+
+namespace {
+using ShapeKind = ZEBTQKind<ZEBTQShape>;
+}
 
 ZEBTQShape::ZEBTQShape() = default;
 ZEBTQShape::ZEBTQShape(const ZEBTQShape&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
@@ -15,60 +29,33 @@ ZEBTQShape::~ZEBTQShape() = default;
 ZEBTQ_DEFINE_LOADER(ZEBTQShape, ZEBITQShapeLoader)
 
 HRESULT ZEBTQShape::LinkToBody(const QELSharedHandle<ZEBTQBody>& body) {
-    return ZEBTQAddLink(m_bodies, body);
+    return ShapeKind::bodies.Add(*this, body);
 }
 
 HRESULT ZEBTQShape::GetLinkedBody(int index, QELSharedHandle<ZEBTQBody>& body) const {
-    return ZEBTQGetLink(m_bodies, index, body);
+    return ShapeKind::bodies.Get(*this, index, body);
 }
 
 int ZEBTQShape::GetLinkedBodyCount() const {
-    return m_bodies.size();
+    return ShapeKind::bodies.Count(*this);
 }
 
 HRESULT ZEBTQShape::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {
-    return ZEBTQRemoveLink(m_bodies, body);
+    return ShapeKind::bodies.Remove(*this, body);
 }
 
 HRESULT ZEBTQShape::RemoveParent() {
-    const QELSharedHandle<ZEBTQShape> self(this);
-    return ZEBTQAskEach(m_bodies, S_OK,
-                        [&](const QELSharedHandle<ZEBTQBody>& body) { return body->RemoveShape(self); });
+    return ZEBTQAskPartnersToDrop(*this, ShapeKind::roles);
 }
 
 void ZEBTQShape::ClearContainers() {
-    m_bodies.clear();
+    ZEBTQClearUnlinkedLists(*this, ShapeKind::roles);
 }
 
 HRESULT ZEBTQShape::Serialize(ZEBTQSerializer* node) const {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (FAILED(ZEBTQEntity::Serialize(node))) {
-        ZEBTQ_REPORT();
-        return S_OK;
-    }
-    std::vector<QELSharedHandle<ZEBTQBody>> bodies;
-    for (int i = 0; i < GetLinkedBodyCount(); ++i) {
-        QELSharedHandle<ZEBTQBody> body;
-        GetLinkedBody(i, body);
-        bodies.push_back(body);
-    }
-    ZEBTQWriteReferenceList(node, u"Bodies", u"Body", bodies);
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQShape::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (FAILED(ZEBTQEntity::Deserialize(node, map))) {
-        ZEBTQ_REPORT();
-        return S_OK;
-    }
-    ZEBTQReadLinkList<ZEBTQBody>(node, u"Bodies", u"Body", map,
-                                 [this](const QELSharedHandle<ZEBTQBody>& body) { return LinkToBody(body); });
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

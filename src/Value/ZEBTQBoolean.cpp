@@ -1,10 +1,28 @@
 #include "ZEBTQEntities/ZEBTQBoolean.h"
 
-#include "ZEBTQEntities/ZEBTQDeserializer.h"
-#include "ZEBTQEntities/ZEBTQSerializer.h"
+#include "Common/ZEBTQDescription.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQBoolean, ZEBTQValue, "2FCBEC9A-BD97-4F19-B8AB-670B2EE0BBAC", ZEBTQ_ORPHAN_HANDOVER)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQBoolean)
+
+// "Boolean": the value part, then "Value", the text "TRUE" or "FALSE"; any text but "TRUE" reads as 0.
+template <> struct ZEBTQKind<ZEBTQBoolean> {
+    using Base = ZEBTQValue;
+    using Form = ZEBTQElementForm;
+    static constexpr const char16_t* element = u"Boolean";
+    static constexpr auto rows = std::tuple{ZEBTQValueRow<std::u16string>(
+        u"Value",
+        ZEBTQAccess(
+            [](const ZEBTQBoolean& b, std::u16string& text) {
+                unsigned char value = 0;
+                if (FAILED(b.GetValue(value)))
+                    return E_FAIL;
+                text = value ? u"TRUE" : u"FALSE";
+                return S_OK;
+            },
+            [](ZEBTQBoolean& b, const std::u16string& text) { return b.SetValue(text == u"TRUE" ? 1 : 0); }),
+        ZEBTQReportAbort)};
+};
 
 ZEBTQBoolean::ZEBTQBoolean() = default;
 ZEBTQBoolean::ZEBTQBoolean(const ZEBTQBoolean& other, QELDynamicObject::CopyMode mode)
@@ -22,21 +40,9 @@ HRESULT ZEBTQBoolean::GetValue(unsigned char& value) const {
 }
 
 HRESULT ZEBTQBoolean::Serialize(ZEBTQSerializer* node) const {
-    return SerializeKind(node, u"Boolean", [this](ZEBTQSerializer* element) {
-        unsigned char value = 0;
-        if (FAILED(GetValue(value)))
-            return E_FAIL;
-        ZEBTQSerializer* child = nullptr;
-        return element->AddElement(u"Value", child, value ? u"TRUE" : u"FALSE");
-    });
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQBoolean::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    return DeserializeKind(node, map, u"Boolean", [this](const ZEBTQDeserializer* element) {
-        ZEBTQDeserializer* child = nullptr;
-        std::u16string text;
-        if (FAILED(element->GetElement(u"Value", child, text)))
-            return E_FAIL;
-        return SetValue(text == u"TRUE" ? 1 : 0);
-    });
+    return ZEBTQReadKind(*this, node, map);
 }

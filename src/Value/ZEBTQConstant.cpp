@@ -1,12 +1,22 @@
 #include "ZEBTQEntities/ZEBTQConstant.h"
 
-#include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQDescription.h"
 #include "Common/ZEBTQLoaders.h"
-#include "ZEBTQEntities/ZEBTQDeserializer.h"
-#include "ZEBTQEntities/ZEBTQSerializer.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQConstant, ZEBTQValue, "64F89D0B-01C3-4FB3-92E1-028FB8F66188", ZEBTQ_ORPHAN_HANDOVER)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQConstant)
+
+// "Constant": the value part, then the double "Value".
+template <> struct ZEBTQKind<ZEBTQConstant> {
+    using Base = ZEBTQValue;
+    using Form = ZEBTQElementForm;
+    static constexpr const char16_t* element = u"Constant";
+    static constexpr auto rows = std::tuple{ZEBTQValueRow<double>(
+        u"Value",
+        ZEBTQAccess([](const ZEBTQConstant& c, double& value) { return c.GetValue(value); },
+                    [](ZEBTQConstant& c, const double& value) { return c.SetValue(value); }),
+        ZEBTQReportAbort)};
+};
 
 ZEBTQConstant::ZEBTQConstant() = default;
 ZEBTQConstant::ZEBTQConstant(const ZEBTQConstant& other, QELDynamicObject::CopyMode mode)
@@ -26,21 +36,9 @@ HRESULT ZEBTQConstant::GetValue(double& value) const {
 }
 
 HRESULT ZEBTQConstant::Serialize(ZEBTQSerializer* node) const {
-    return SerializeKind(node, u"Constant", [this](ZEBTQSerializer* element) {
-        double value = 0.0;
-        if (FAILED(GetValue(value)))
-            return E_FAIL;
-        ZEBTQSerializer* child = nullptr;
-        return element->AddElement(u"Value", child, value);
-    });
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQConstant::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    return DeserializeKind(node, map, u"Constant", [this](const ZEBTQDeserializer* element) {
-        ZEBTQDeserializer* child = nullptr;
-        double value = 0.0;
-        if (FAILED(element->GetElement(u"Value", child, value)))
-            return E_FAIL;
-        return SetValue(value);
-    });
+    return ZEBTQReadKind(*this, node, map);
 }

@@ -1,12 +1,9 @@
 #include "ZEBTQEntities/ZEBTQExpression.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
-#include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXFactory.h"
-#include "ZEBTQEntities/ZEBTQDeserializer.h"
-#include "ZEBTQEntities/ZEBTQSerializationServices.h"
-#include "ZEBTQEntities/ZEBTQSerializer.h"
 #include "ZEBTQEntities/ZEBTQVariable.h"
 #include "ZEBTQEntities/ZEBTQWorld.h"
 
@@ -48,6 +45,47 @@ bool mappingKey(std::u16string_view name, int& key) {
 }
 
 } // namespace
+
+// "Expression": the value part, then "Value" (the equation's text), "Variables" and
+// "VariableMapping". The equation and the mapping have rules of their own (the equation is parsed
+// into the world's factory; the mapping's keys are its children's names): hooks, which report their
+// own failures. A failed equation, or a mapping that cannot be written, fails the element at the end.
+// The variables are held and never told; they are reached through the virtual getters.
+template <> struct ZEBTQKind<ZEBTQExpression> {
+    using Base = ZEBTQValue;
+    using Form = ZEBTQElementForm;
+    static constexpr const char16_t* element = u"Expression";
+
+    static constexpr auto variables = ZEBTQAccessedListRole<ZEBTQExpression, ZEBTQVariable>(
+        {"variables", nullptr, u"Variables", u"Variable"}, &ZEBTQExpression::LinkToVariable,
+        [](const ZEBTQExpression& e) { return e.GetLinkedVariableCount(); },
+        [](const ZEBTQExpression& e, int index, QELSharedHandle<ZEBTQVariable>& variable) {
+            return e.GetLinkedVariable(index, variable);
+        });
+    static constexpr auto rows =
+        std::tuple{ZEBTQHookRow(
+                       u"Value",
+                       [](const ZEBTQExpression& e, ZEBTQSerializer* element) {
+                           return e.SerializeEquation(element) ? ZEBTQStep::Done : ZEBTQStep::Failed;
+                       },
+                       [](ZEBTQExpression& e, const ZEBTQDeserializer* element, const ZEBTQIdentifierMap&) {
+                           return e.DeserializeEquation(element) ? ZEBTQStep::Done : ZEBTQStep::Failed;
+                       },
+                       ZEBTQQuietFail),
+                   variables,
+                   ZEBTQHookRow(
+                       u"VariableMapping",
+                       [](const ZEBTQExpression& e, ZEBTQSerializer* element) {
+                           return e.SerializeMapping(element) ? ZEBTQStep::Done : ZEBTQStep::Failed;
+                       },
+                       [](ZEBTQExpression& e, const ZEBTQDeserializer* element, const ZEBTQIdentifierMap&) {
+                           e.DeserializeMapping(element);
+                           return ZEBTQStep::Done;
+                       },
+                       ZEBTQQuietFail)};
+    static constexpr auto roles = std::tuple{variables};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQExpression)
 
 ZEBTQExpression::ZEBTQExpression() = default;
 ZEBTQExpression::ZEBTQExpression(const ZEBTQExpression& other, QELDynamicObject::CopyMode mode)
@@ -123,24 +161,7 @@ HRESULT ZEBTQExpression::GetVariableMapping(VariableMapping& mapping) const {
 // Writing ------------------------------------------------------------------------------------------
 
 HRESULT ZEBTQExpression::Serialize(ZEBTQSerializer* node) const {
-    ZEBTQSerializer* element = nullptr;
-    if (!node || FAILED(node->AddElement(u"Expression", element)) || !element) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    // S_FALSE (no quantity) goes on.
-    if (FAILED(ZEBTQValue::Serialize(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    const bool equationWritten = SerializeEquation(element);
-    SerializeVariables(element);
-    const bool mappingWritten = SerializeMapping(element);
-    if (!equationWritten || !mappingWritten) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 // "Value" with the equation's text; true when it was added.
@@ -161,26 +182,6 @@ bool ZEBTQExpression::SerializeEquation(ZEBTQSerializer* element) const {
         return false;
     }
     return true;
-}
-
-// "Variables" with one reference per linked variable; every failure is reported and passed over.
-void ZEBTQExpression::SerializeVariables(ZEBTQSerializer* element) const {
-    const int count = GetLinkedVariableCount();
-    if (count <= 0)
-        return;
-    ZEBTQSerializer* list = nullptr;
-    if (FAILED(element->AddElement(u"Variables", list)) || !list) {
-        ZEBTQ_REPORT();
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        QELSharedHandle<ZEBTQVariable> variable;
-        if (FAILED(GetLinkedVariable(i, variable)) || !variable) {
-            ZEBTQ_REPORT();
-            continue;
-        }
-        ZEBTQWriteReference(list, u"Variable", *variable); // reports its own failures
-    }
 }
 
 // "VariableMapping" with one "Var<key>" per entry; true once the element was added.
@@ -208,28 +209,7 @@ bool ZEBTQExpression::SerializeMapping(ZEBTQSerializer* element) const {
 // Reading ------------------------------------------------------------------------------------------
 
 HRESULT ZEBTQExpression::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    ZEBTQDeserializer* element = nullptr;
-    if (!node || FAILED(node->GetElement(u"Expression", element)) || !element) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    // S_FALSE (no quantity from "V4.0") goes on.
-    if (FAILED(ZEBTQValue::Deserialize(element, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    const bool equationRead = DeserializeEquation(element);
-    ZEBTQReadLinkList<ZEBTQVariable>(element, u"Variables", u"Variable", map,
-                                     [this](const QELSharedHandle<ZEBTQVariable>& variable) {
-                                         // S_FALSE (linked already) is no failure.
-                                         return LinkToVariable(variable);
-                                     });
-    DeserializeMapping(element);
-    if (!equationRead) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }
 
 // The text of "Value" parsed into the factory of the expression's world; true once it is set.

@@ -1,10 +1,28 @@
 #include "ZEBTQEntities/ZEBTQString.h"
 
-#include "ZEBTQEntities/ZEBTQDeserializer.h"
-#include "ZEBTQEntities/ZEBTQSerializer.h"
+#include "Common/ZEBTQDescription.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQString, ZEBTQValue, "CB11062A-00CA-45A4-9580-5BB2E3DA5F08", ZEBTQ_ORPHAN_HANDOVER)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQString)
+
+// "String": the value part, then the text "Value".
+template <> struct ZEBTQKind<ZEBTQString> {
+    using Base = ZEBTQValue;
+    using Form = ZEBTQElementForm;
+    static constexpr const char16_t* element = u"String";
+    static constexpr auto rows = std::tuple{ZEBTQValueRow<std::u16string>(
+        u"Value",
+        ZEBTQAccess(
+            [](const ZEBTQString& s, std::u16string& text) {
+                ZEBUnicodeString value;
+                if (FAILED(s.GetValue(value)))
+                    return E_FAIL;
+                text = value.str();
+                return S_OK;
+            },
+            [](ZEBTQString& s, const std::u16string& text) { return s.SetValue(ZEBUnicodeString(text)); }),
+        ZEBTQReportAbort)};
+};
 
 ZEBTQString::ZEBTQString() = default;
 ZEBTQString::ZEBTQString(const ZEBTQString& other, QELDynamicObject::CopyMode mode)
@@ -22,21 +40,9 @@ HRESULT ZEBTQString::GetValue(ZEBUnicodeString& value) const {
 }
 
 HRESULT ZEBTQString::Serialize(ZEBTQSerializer* node) const {
-    return SerializeKind(node, u"String", [this](ZEBTQSerializer* element) {
-        ZEBUnicodeString value;
-        if (FAILED(GetValue(value)))
-            return E_FAIL;
-        ZEBTQSerializer* child = nullptr;
-        return element->AddElement(u"Value", child, value.str());
-    });
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQString::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    return DeserializeKind(node, map, u"String", [this](const ZEBTQDeserializer* element) {
-        ZEBTQDeserializer* child = nullptr;
-        std::u16string text;
-        if (FAILED(element->GetElement(u"Value", child, text)))
-            return E_FAIL;
-        return SetValue(ZEBUnicodeString(text));
-    });
+    return ZEBTQReadKind(*this, node, map);
 }

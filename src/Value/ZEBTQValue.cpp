@@ -1,12 +1,37 @@
 #include "ZEBTQEntities/ZEBTQValue.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQEnumerationNames.h"
+#include "Common/ZEBTQDescription.h"
 #include "Common/ZEBTQLoaders.h"
-#include "ZEBTQEntities/ZEBTQDeserializer.h"
-#include "ZEBTQEntities/ZEBTQSerializer.h"
 
 ZEBTQ_DEFINE_CLASS(ZEBTQValue, ZEBTQEntity, "B06D8474-E35A-4405-8D99-EEED7277B78C", ZEBTQ_ORPHAN_HANDOVER)
+
+// The value part: the entity part, then "PhysicalQuantity" when a quantity is set, as a number below
+// "V4.0" and by name from "V4.0". Without a quantity the part answers S_FALSE; below "V4.0" a
+// missing quantity fails the read, from "V4.0" it answers S_FALSE.
+template <> struct ZEBTQKind<ZEBTQValue> {
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+    using Quantity = ZEBTQPhysicalQuantity::Enum;
+
+    static constexpr auto quantity = ZEBTQAccess(
+        [](const ZEBTQValue& v) -> std::optional<Quantity> {
+            Quantity q;
+            if (FAILED(v.GetPhysicalQuantity(q)))
+                return std::nullopt;
+            return q;
+        },
+        [](ZEBTQValue& v, const Quantity& q) { return v.SetPhysicalQuantity(q); });
+    static constexpr auto rows =
+        std::tuple{ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantity, ZEBTQReportAbort)
+                       .below(u"V4.0")
+                       .absent(ZEBTQQuietPartial),
+                   ZEBTQEnumNameRow<Quantity>(u"PhysicalQuantity", ZEBTQPhysicalQuantityNames, quantity,
+                                              ZEBTQReportAbort)
+                       .from(u"V4.0")
+                       .absent(ZEBTQQuietPartial)
+                       .missing(ZEBTQQuietPartial)};
+};
 
 ZEBTQValue::ZEBTQValue() = default;
 ZEBTQValue::ZEBTQValue(const ZEBTQValue& other, QELDynamicObject::CopyMode mode)
@@ -30,66 +55,20 @@ HRESULT ZEBTQValue::GetPhysicalQuantity(ZEBTQPhysicalQuantity::Enum& quantity) c
 }
 
 HRESULT ZEBTQValue::Serialize(ZEBTQSerializer* node) const {
-    if (!node || FAILED(ZEBTQEntity::Serialize(node))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    std::u16string version;
-    node->GetVersion(version);
-    ZEBTQPhysicalQuantity::Enum quantity;
-    if (FAILED(GetPhysicalQuantity(quantity)))
-        return S_FALSE;
-    ZEBTQSerializer* child = nullptr;
-    const HRESULT added =
-        version < u"V4.0" ? node->AddElement(u"PhysicalQuantity", child, static_cast<int>(quantity))
-                          : node->AddElement(u"PhysicalQuantity", child, PhysicalQuantityToString(quantity));
-    if (FAILED(added)) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQWriteKind(*this, node);
 }
 
 HRESULT ZEBTQValue::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node || FAILED(ZEBTQEntity::Deserialize(node, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    std::u16string version;
-    node->GetVersion(version);
-    ZEBTQDeserializer* child = nullptr;
-    ZEBTQPhysicalQuantity::Enum quantity;
-    if (version < u"V4.0") {
-        int number = 0;
-        if (FAILED(node->GetElement(u"PhysicalQuantity", child, number))) {
-            ZEBTQ_REPORT();
-            return E_FAIL;
-        }
-        quantity = static_cast<ZEBTQPhysicalQuantity::Enum>(number);
-    } else {
-        if (!node->HasElement(u"PhysicalQuantity"))
-            return S_FALSE;
-        std::u16string name;
-        if (FAILED(node->GetElement(u"PhysicalQuantity", child, name))) {
-            ZEBTQ_REPORT();
-            return E_FAIL;
-        }
-        quantity = PhysicalQuantityFromString(name);
-    }
-    if (FAILED(SetPhysicalQuantity(quantity))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }
 
+// The landed value kinds are described as kinds of their own; these remain for kinds that derive
+// from the value outside the library.
 HRESULT ZEBTQValue::SerializeKind(ZEBTQSerializer* node, const char16_t* elementName,
                                   const std::function<HRESULT(ZEBTQSerializer* element)>& writeValue) const {
-    ZEBTQSerializer* element = nullptr;
-    if (!node || FAILED(node->AddElement(elementName, element)) || !element) {
-        ZEBTQ_REPORT();
+    ZEBTQSerializer* element = ZEBTQElementForm::AddElement(node, elementName);
+    if (!element)
         return E_FAIL;
-    }
     // S_FALSE (no quantity) goes on.
     if (FAILED(ZEBTQValue::Serialize(element)) || FAILED(writeValue(element))) {
         ZEBTQ_REPORT();
@@ -102,11 +81,9 @@ HRESULT
 ZEBTQValue::DeserializeKind(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
                             const char16_t* elementName,
                             const std::function<HRESULT(const ZEBTQDeserializer* element)>& readValue) {
-    ZEBTQDeserializer* element = nullptr;
-    if (!node || FAILED(node->GetElement(elementName, element)) || !element) {
-        ZEBTQ_REPORT();
+    const ZEBTQDeserializer* element = ZEBTQElementForm::GetElement(node, elementName);
+    if (!element)
         return E_FAIL;
-    }
     if (FAILED(ZEBTQValue::Deserialize(element, map)) || FAILED(readValue(element))) {
         ZEBTQ_REPORT();
         return E_FAIL;

@@ -1,17 +1,110 @@
 #include "ZEBTQEntities/ZEBTQVariable.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Common/ZEBTQEnumerationNames.h"
-#include "Common/ZEBTQLinks.h"
+#include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
-#include "Common/ZEBTQReferences.h"
 #include "ZEBTQEntities/ZEBTQConstraint.h"
-
-#include <tuple>
-#include <utility>
 
 ZEBTQ_DEFINE_CLASS(ZEBTQVariable, ZEBTQEntity, "F7F19E64-062A-4122-A54D-00AF9A9932C0", ZEBTQ_ORPHAN_LINKS)
 ZEBTQ_DEFINE_CREATABLE(ZEBTQVariable)
+
+// "Variable": the entity part, then two layouts. Below "V3.0": the attributes "value", "minvalue" and
+// "maxvalue" (the stored fields whatever their flags; a value read back raises its flag, without the
+// loader), "PhysicalQuantity" and, from "V2.0", "Type" as numbers. From "V3.0": a group with a
+// has-flag per value, bound and restitution (values and bounds read back through their setters,
+// which tell the loader), then the quantity and the type by name; any failure there fails the
+// element. Then "Constraints".
+template <> struct ZEBTQKind<ZEBTQVariable> {
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+    using V = ZEBTQVariable;
+    using Quantity = ZEBTQPhysicalQuantity::Enum;
+    using Type = ZEBTQVariableType::Enum;
+    static constexpr const char16_t* element = u"Variable";
+
+    static constexpr auto constraints = ZEBTQListRole(
+        &V::m_constraints, {"constraints", "variables", u"Constraints", u"Constraint"}, &V::LinkToConstraint,
+        &ZEBTQConstraint::RemoveVariable, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+
+    // The getters are not const: the variable's own interface.
+    static V& self(const V& v) { return const_cast<V&>(v); }
+    static constexpr auto quantity =
+        ZEBTQAccess([](const V& v) { return self(v).GetPhysicalQuantity(); },
+                    [](V& v, const Quantity& q) { return v.SetPhysicalQuantity(q); });
+    static constexpr auto type = ZEBTQAccess([](const V& v) { return self(v).GetType(); },
+                                             [](V& v, const Type& t) { return v.SetType(t); });
+    // Below "V3.0" a setter's answer is not looked at.
+    static constexpr auto quantityAsNumber =
+        ZEBTQAccess([](const V& v) { return self(v).GetPhysicalQuantity(); },
+                    [](V& v, const Quantity& q) { v.SetPhysicalQuantity(q); });
+    static constexpr auto typeAsNumber =
+        ZEBTQAccess([](const V& v) { return self(v).GetType(); }, [](V& v, const Type& t) { v.SetType(t); });
+
+    static std::optional<double> flagged(bool has, double value) {
+        return has ? std::optional<double>(value) : std::nullopt;
+    }
+
+    static constexpr auto rows = std::tuple{
+        ZEBTQAttributeRow<double>(u"value", ZEBTQMemberRaising(&V::m_value, &V::m_hasValue), ZEBTQReport)
+            .below(u"V3.0"),
+        ZEBTQAttributeRow<double>(u"minvalue", ZEBTQMemberRaising(&V::m_minimum, &V::m_hasMinimum),
+                                  ZEBTQReport)
+            .below(u"V3.0"),
+        ZEBTQAttributeRow<double>(u"maxvalue", ZEBTQMemberRaising(&V::m_maximum, &V::m_hasMaximum),
+                                  ZEBTQReport)
+            .below(u"V3.0"),
+        ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantityAsNumber, ZEBTQReport).below(u"V3.0"),
+        ZEBTQEnumNumberRow<Type>(u"Type", typeAsNumber, ZEBTQReport).from(u"V2.0").below(u"V3.0"),
+        ZEBTQFlaggedRow(
+            u"Value", u"HasValue", u"Value",
+            [](const V& v) {
+                double value = 0.0;
+                v.GetValue(value);
+                return flagged(self(v).HasValue(), value);
+            },
+            [](V& v, const double& value) { return v.SetValue(value); }, ZEBTQReportFail)
+            .from(u"V3.0"),
+        ZEBTQFlaggedRow(
+            u"MaxValue", u"HasMaxValue", u"MaxValue",
+            [](const V& v) {
+                double value = 0.0;
+                v.GetMaxValue(value);
+                return flagged(self(v).HasMaxValue(), value);
+            },
+            [](V& v, const double& value) { return v.SetMaxValue(value); }, ZEBTQReportFail)
+            .from(u"V3.0"),
+        ZEBTQFlaggedRow(
+            u"MinValue", u"HasMinValue", u"MinValue",
+            [](const V& v) {
+                double value = 0.0;
+                v.GetMinValue(value);
+                return flagged(self(v).HasMinValue(), value);
+            },
+            [](V& v, const double& value) { return v.SetMinValue(value); }, ZEBTQReportFail)
+            .from(u"V3.0"),
+        ZEBTQFlaggedRow(
+            u"MaxLimitRestitution", u"HasMaxLimitRestitution", u"MaxLimitRestitutionValue",
+            [](const V& v) { return flagged(v.m_hasMaxRestitution, v.m_maxRestitution); },
+            [](V& v, const double& value) { v.SetRestitutionOnMaxLimit(value); }, ZEBTQReportFail)
+            .from(u"V3.0"),
+        ZEBTQFlaggedRow(
+            u"MinLimitRestitution", u"HasMinLimitRestitution", u"MinLimitRestitutionValue",
+            [](const V& v) { return flagged(v.m_hasMinRestitution, v.m_minRestitution); },
+            [](V& v, const double& value) { v.SetRestitutionOnMinLimit(value); }, ZEBTQReportFail)
+            .from(u"V3.0"),
+        ZEBTQEnumNameRow<Quantity>(u"PhysicalQuantity", ZEBTQPhysicalQuantityNames, quantity, ZEBTQReportFail)
+            .from(u"V3.0"),
+        ZEBTQEnumNameRow<Type>(u"Type", ZEBTQVariableTypeNames, type, ZEBTQReportFail).from(u"V3.0"),
+        constraints};
+    // The loader hears of the value, then the minimum, then the maximum.
+    static constexpr std::array<std::size_t, 13> readOrder{0, 1, 2, 3, 4, 5, 7, 6, 9, 8, 10, 11, 12};
+    static constexpr auto roles = std::tuple{constraints};
+};
+ZEBTQ_REGISTER_ROLES(ZEBTQVariable)
+
+namespace {
+using VariableKind = ZEBTQKind<ZEBTQVariable>;
+}
 
 ZEBTQVariable::ZEBTQVariable() = default;
 ZEBTQVariable::ZEBTQVariable(const ZEBTQVariable& other, QELDynamicObject::CopyMode)
@@ -25,23 +118,19 @@ ZEBTQVariable::~ZEBTQVariable() = default;
 ZEBTQ_DEFINE_LOADER(ZEBTQVariable, ZEBITQVariableLoader)
 
 HRESULT ZEBTQVariable::LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
-    return ZEBTQAddLink(m_constraints, constraint);
+    return VariableKind::constraints.Add(*this, constraint);
 }
 
 HRESULT ZEBTQVariable::GetLinkedConstraint(int index, QELSharedHandle<ZEBTQConstraint>& constraint) const {
-    if (index < 0 || index >= GetLinkedConstraintCount()) {
-        constraint = nullptr;
-        return E_FAIL;
-    }
-    return ZEBTQGetLink(m_constraints, index, constraint);
+    return VariableKind::constraints.Get(*this, index, constraint);
 }
 
 int ZEBTQVariable::GetLinkedConstraintCount() const {
-    return m_constraints.size();
+    return VariableKind::constraints.Count(*this);
 }
 
 HRESULT ZEBTQVariable::RemoveConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {
-    return ZEBTQRemoveLink(m_constraints, constraint);
+    return VariableKind::constraints.Remove(*this, constraint);
 }
 
 namespace {
@@ -163,239 +252,17 @@ HRESULT ZEBTQVariable::SetRestitutionOnMaxLimit(double restitution) {
 }
 
 HRESULT ZEBTQVariable::RemoveParent() {
-    const QELSharedHandle<ZEBTQVariable> self(this);
-    return ZEBTQAskEach(m_constraints, S_OK, [&](const auto& c) { return c->RemoveVariable(self); });
+    return ZEBTQAskPartnersToDrop(*this, VariableKind::roles);
 }
 
 void ZEBTQVariable::ClearContainers() {
-    m_constraints.clear();
+    ZEBTQClearUnlinkedLists(*this, VariableKind::roles);
 }
-
-// Writing --------------------------------------------------------------------------------------
 
 HRESULT ZEBTQVariable::Serialize(ZEBTQSerializer* node) const {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    std::u16string version;
-    if (FAILED(node->GetVersion(version)))
-        ZEBTQ_REPORT();
-    ZEBTQSerializer* element = nullptr;
-    if (FAILED(node->AddElement(u"Variable", element)) || !element ||
-        FAILED(ZEBTQEntity::Serialize(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    const HRESULT result = version < u"V3.0" ? SerializeBefore30(element, version) : SerializeFrom30(element);
-    std::vector<QELSharedHandle<ZEBTQConstraint>> constraints;
-    for (int i = 0; i < GetLinkedConstraintCount(); ++i) {
-        QELSharedHandle<ZEBTQConstraint> constraint;
-        GetLinkedConstraint(i, constraint);
-        constraints.push_back(constraint);
-    }
-    ZEBTQWriteReferenceList(element, u"Constraints", u"Constraint", constraints);
-    return result;
+    return ZEBTQWriteKind(*this, node);
 }
-
-HRESULT ZEBTQVariable::SerializeBefore30(ZEBTQSerializer* element, const std::u16string& version) const {
-    // The older layout writes the stored fields whatever their flags.
-    const std::pair<const char16_t*, double> fields[] = {
-        {u"value", m_value}, {u"minvalue", m_minimum}, {u"maxvalue", m_maximum}};
-    for (const auto& [name, value] : fields)
-        if (FAILED(element->AddAttribute(name, value)))
-            ZEBTQ_REPORT();
-    auto* self = const_cast<ZEBTQVariable*>(this);
-    ZEBTQSerializer* child = nullptr;
-    if (FAILED(
-            element->AddElement(u"PhysicalQuantity", child, static_cast<int>(self->GetPhysicalQuantity()))))
-        ZEBTQ_REPORT();
-    child = nullptr;
-    if (version >= u"V2.0" && FAILED(element->AddElement(u"Type", child, static_cast<int>(self->GetType()))))
-        ZEBTQ_REPORT();
-    return S_OK;
-}
-
-namespace {
-// A group element holding a has-flag and, when it is raised, the value.
-bool writeGroup(ZEBTQSerializer* element, const char16_t* group, const char16_t* hasName,
-                const char16_t* valueName, bool has, double value) {
-    ZEBTQSerializer* node = nullptr;
-    if (FAILED(element->AddElement(group, node)) || !node) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    bool written = true;
-    ZEBTQSerializer* child = nullptr;
-    if (FAILED(node->AddElement(hasName, child, has))) {
-        ZEBTQ_REPORT();
-        written = false;
-    }
-    child = nullptr;
-    if (has && FAILED(node->AddElement(valueName, child, value))) {
-        ZEBTQ_REPORT();
-        written = false;
-    }
-    return written;
-}
-} // namespace
-
-HRESULT ZEBTQVariable::SerializeFrom30(ZEBTQSerializer* element) const {
-    auto* self = const_cast<ZEBTQVariable*>(this);
-    double value = 0.0, maximum = 0.0, minimum = 0.0;
-    GetValue(value);
-    GetMaxValue(maximum);
-    GetMinValue(minimum);
-    bool ok = writeGroup(element, u"Value", u"HasValue", u"Value", self->HasValue(), value);
-    ok &= writeGroup(element, u"MaxValue", u"HasMaxValue", u"MaxValue", self->HasMaxValue(), maximum);
-    ok &= writeGroup(element, u"MinValue", u"HasMinValue", u"MinValue", self->HasMinValue(), minimum);
-    ok &= writeGroup(element, u"MaxLimitRestitution", u"HasMaxLimitRestitution", u"MaxLimitRestitutionValue",
-                     m_hasMaxRestitution, m_maxRestitution);
-    ok &= writeGroup(element, u"MinLimitRestitution", u"HasMinLimitRestitution", u"MinLimitRestitutionValue",
-                     m_hasMinRestitution, m_minRestitution);
-    ZEBTQSerializer* child = nullptr;
-    if (FAILED(element->AddElement(u"PhysicalQuantity", child,
-                                   PhysicalQuantityToString(self->GetPhysicalQuantity())))) {
-        ZEBTQ_REPORT();
-        ok = false;
-    }
-    child = nullptr;
-    if (FAILED(element->AddElement(u"Type", child, VariableTypeToString(self->GetType())))) {
-        ZEBTQ_REPORT();
-        ok = false;
-    }
-    if (!ok) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
-}
-
-// Reading --------------------------------------------------------------------------------------
 
 HRESULT ZEBTQVariable::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    if (!node) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    std::u16string version;
-    if (FAILED(node->GetVersion(version)))
-        ZEBTQ_REPORT();
-    ZEBTQDeserializer* element = nullptr;
-    node->GetElement(u"Variable", element);
-    if (!element || FAILED(ZEBTQEntity::Deserialize(element, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    const HRESULT result =
-        version < u"V3.0" ? DeserializeBefore30(element, version) : DeserializeFrom30(element);
-    ZEBTQReadLinkList<ZEBTQConstraint>(
-        element, u"Constraints", u"Constraint", map,
-        [this](const QELSharedHandle<ZEBTQConstraint>& c) { return LinkToConstraint(c); });
-    return result;
-}
-
-HRESULT ZEBTQVariable::DeserializeBefore30(const ZEBTQDeserializer* element, const std::u16string& version) {
-    // Straight into the fields, without the loader; a value that is present raises its flag, so that
-    // writing the variable again keeps it.
-    const std::tuple<const char16_t*, double*, bool*> fields[] = {{u"value", &m_value, &m_hasValue},
-                                                                  {u"minvalue", &m_minimum, &m_hasMinimum},
-                                                                  {u"maxvalue", &m_maximum, &m_hasMaximum}};
-    for (const auto& [name, field, flag] : fields) {
-        if (FAILED(element->GetAttribute(name, *field)))
-            ZEBTQ_REPORT();
-        else
-            *flag = true;
-    }
-    ZEBTQDeserializer* child = nullptr;
-    int number = 0;
-    if (FAILED(element->GetElement(u"PhysicalQuantity", child, number)))
-        ZEBTQ_REPORT();
-    else
-        SetPhysicalQuantity(static_cast<ZEBTQPhysicalQuantity::Enum>(number));
-    if (version >= u"V2.0") {
-        if (FAILED(element->GetElement(u"Type", child, number)))
-            ZEBTQ_REPORT();
-        else
-            SetType(static_cast<ZEBTQVariableType::Enum>(number));
-    }
-    return S_OK;
-}
-
-namespace {
-// Reads a group: false when the group, its has-flag or its due value is missing. `has` tells
-// whether a value was read into `value`.
-bool readGroup(const ZEBTQDeserializer* element, const char16_t* group, const char16_t* hasName,
-               const char16_t* valueName, bool& has, double& value) {
-    has = false;
-    ZEBTQDeserializer* node = nullptr;
-    element->GetElement(group, node);
-    if (!node) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    ZEBTQDeserializer* child = nullptr;
-    bool flag = false;
-    if (FAILED(node->GetElement(hasName, child, flag))) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    if (!flag)
-        return true;
-    if (FAILED(node->GetElement(valueName, child, value))) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    has = true;
-    return true;
-}
-} // namespace
-
-HRESULT ZEBTQVariable::DeserializeFrom30(const ZEBTQDeserializer* element) {
-    bool ok = true;
-    bool has = false;
-    double value = 0.0;
-    // The order in which the loader hears of the values.
-    struct Pushed {
-        const char16_t *group, *hasName, *valueName;
-        HRESULT (ZEBTQVariable::*set)(double);
-    };
-    for (const Pushed& p : {Pushed{u"Value", u"HasValue", u"Value", &ZEBTQVariable::SetValue},
-                            Pushed{u"MinValue", u"HasMinValue", u"MinValue", &ZEBTQVariable::SetMinValue},
-                            Pushed{u"MaxValue", u"HasMaxValue", u"MaxValue", &ZEBTQVariable::SetMaxValue}}) {
-        ok &= readGroup(element, p.group, p.hasName, p.valueName, has, value);
-        if (has && FAILED((this->*p.set)(value))) {
-            ZEBTQ_REPORT();
-            ok = false;
-        }
-    }
-    ok &= readGroup(element, u"MinLimitRestitution", u"HasMinLimitRestitution", u"MinLimitRestitutionValue",
-                    has, value);
-    if (has)
-        SetRestitutionOnMinLimit(value);
-    ok &= readGroup(element, u"MaxLimitRestitution", u"HasMaxLimitRestitution", u"MaxLimitRestitutionValue",
-                    has, value);
-    if (has)
-        SetRestitutionOnMaxLimit(value);
-    ZEBTQDeserializer* child = nullptr;
-    std::u16string name;
-    if (FAILED(element->GetElement(u"PhysicalQuantity", child, name))) {
-        ZEBTQ_REPORT();
-        ok = false;
-    } else if (FAILED(SetPhysicalQuantity(PhysicalQuantityFromString(name)))) {
-        ZEBTQ_REPORT();
-        ok = false;
-    }
-    if (FAILED(element->GetElement(u"Type", child, name))) {
-        ZEBTQ_REPORT();
-        ok = false;
-    } else if (FAILED(SetType(VariableTypeFromString(name)))) {
-        ZEBTQ_REPORT();
-        ok = false;
-    }
-    if (!ok) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
+    return ZEBTQReadKind(*this, node, map);
 }

@@ -35,6 +35,7 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
         {&ZEBTQAttribute::ClassInfo(), entityChain({"ZEBTQAttribute"})},
         {&ZEBTQParameter::ClassInfo(), entityChain({"ZEBTQParameter", "ZEBTQAttribute"})},
         {&ZEBTQState::ClassInfo(), entityChain({"ZEBTQState", "ZEBTQAttribute"})},
+        {&ZEBTQBody2D::ClassInfo(), entityChain({"ZEBTQBody2D", "ZEBTQBody"})},
         {&ZEBTQWorld::ClassInfo(),
          {"ZEBTQWorld", "QELExtensionObject", "QELNotificationAgent", "QELSharedObject", "QELCountedObject",
           "QELDynamicObject"}},
@@ -46,12 +47,15 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
     // The class identifiers are all distinct.
     EXPECT_EQ(ZEBTQEntity::ClassID(), QELUUID("980325BD-374E-4168-93FB-710D2C2E14A2"));
     const QELUUID ids[] = {ZEBTQEntity::ClassID(), ZEBTQAttribute::ClassID(), ZEBTQParameter::ClassID(),
-                           ZEBTQState::ClassID(), ZEBTQWorld::ClassID()};
+                           ZEBTQState::ClassID(),  ZEBTQWorld::ClassID(),     ZEBTQBody::ClassID(),
+                           ZEBTQBody2D::ClassID()};
     for (std::size_t i = 0; i < std::size(ids); ++i)
         for (std::size_t j = i + 1; j < std::size(ids); ++j)
             EXPECT_NE(ids[i], ids[j]);
     // Only the world's class information carries a creation function.
     EXPECT_EQ(ZEBTQParameter::ClassInfo().getCreateFunction(), nullptr);
+    EXPECT_EQ(ZEBTQBody2D::ClassInfo().getCreateFunction(), nullptr);
+    EXPECT_EQ(ZEBTQBody2D::ClassID(), QELUUID("51C80380-5151-4C27-AD17-9CB525818264"));
     EXPECT_NE(ZEBTQWorld::ClassInfo().getCreateFunction(), nullptr);
 }
 
@@ -73,18 +77,37 @@ TEST(ClassChain, EveryClassNamesItsDirectBaseAndReachesTheEntity) {
         {&ZEBTQMaterial::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQVariable::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQBody::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQBody2D::ClassInfo(), &ZEBTQBody::ClassInfo()},
         {&ZEBTQGeometry::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQSketch::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQPoint2D::ClassInfo(), &ZEBTQGeometry2D::ClassInfo()},
+        {&ZEBTQLine2D::ClassInfo(), &ZEBTQGeometry2D::ClassInfo()},
+        {&ZEBTQCircle2D::ClassInfo(), &ZEBTQGeometry2D::ClassInfo()},
         {&ZEBTQAxisSystem::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQPoint::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQLine::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQPlane::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCircle::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCirline::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQEllipse::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQHyperbola::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQParabola::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCone::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCylicone::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQCylinder::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQSphere::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
+        {&ZEBTQTorus::ClassInfo(), &ZEBTQGeometry::ClassInfo()},
         {&ZEBTQShape::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQShape2D::ClassInfo(), &ZEBTQShape::ClassInfo()},
         {&ZEBTQJoint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQJoint2D::ClassInfo(), &ZEBTQJoint::ClassInfo()},
         {&ZEBTQConstraint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQConnector::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQActuator::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQSensor::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQDisplacementSensor::ClassInfo(), &ZEBTQSensor::ClassInfo()},
+        {&ZEBTQDisplacementSensor2D::ClassInfo(), &ZEBTQSensor::ClassInfo()},
         {&ZEBTQInteraction::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQObserver::ClassInfo(), &QELNotificationAgent::ClassInfo_},
     };
@@ -112,16 +135,10 @@ TEST(ClassChain, TypeTestsFollowTheChain) {
     EXPECT_EQ(&asEntity->getClassInfo(), &ZEBTQState::ClassInfo());
 }
 
-TEST(Factory, CreatesRegisteredClassesByName) {
+// Creating every registered class by name, and cloning it, is the conformance test's; here, the
+// names that the factory refuses.
+TEST(Factory, RefusesNamesOfNoCreatableClass) {
     ReportCapture reports;
-    for (const char* name : {"ZEBTQParameter", "ZEBTQState"}) {
-        QELSharedHandle<ZEBTQEntity> entity;
-        EXPECT_EQ(ZEBTQFactory::Create(name, entity), S_OK);
-        ASSERT_TRUE(entity);
-        EXPECT_STREQ(entity->getClassName(), name);
-        EXPECT_EQ(entity->getEntityName(0), u"");
-    }
-    EXPECT_EQ(reports.count(), 0);
     for (const char* name : {"ZEBTQEntity", "ZEBTQAttribute", "ZEBTQWorld", "ZEBTQMaterial", "Parameter",
                              "zebtqparameter", ""}) {
         QELSharedHandle<ZEBTQEntity> entity = ZEBTQState::create(u"old");
@@ -132,21 +149,19 @@ TEST(Factory, CreatesRegisteredClassesByName) {
     }
 }
 
-TEST(Boilerplate, CloneMakesAnotherObjectOfTheSameClass) {
-    auto p = ZEBTQParameter::create(u"P");
-    p->SetIdentifier(u"idP");
-    auto copy = ZEBTQParameter::clone(p, QELDynamicObject::DeepCopy);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy, p);
-    EXPECT_STREQ(copy->getClassName(), "ZEBTQParameter");
-    std::u16string id;
-    copy->GetIdentifier(id);
-    EXPECT_NE(id, u"idP") << "a copy has an identifier of its own";
-    // Cloning through a base class keeps the class.
-    QELSharedHandle<ZEBTQEntity> base = p;
-    auto baseCopy = ZEBTQEntity::clone(base, QELDynamicObject::ShallowCopy);
-    ASSERT_TRUE(baseCopy);
-    EXPECT_TRUE(baseCopy->isInstanceOf(ZEBTQParameter::ClassInfo()));
+TEST(Factory, ThePlanarBasesAreNotCreatable) {
+    for (const QELClassInfo* base :
+         {&ZEBTQGeometry2D::ClassInfo(), &ZEBTQShape2D::ClassInfo(), &ZEBTQJoint2D::ClassInfo()})
+        EXPECT_EQ(base->getCreateFunction(), nullptr) << base->getClassName();
+    EXPECT_EQ(ZEBTQGeometry2D::ClassID(), QELUUID("6022510F-CB60-4C97-AF2B-7B467469472E"));
+    EXPECT_EQ(ZEBTQShape2D::ClassID(), QELUUID("4F69F836-7402-47C0-B4F8-27FF45E4039F"));
+    EXPECT_EQ(ZEBTQJoint2D::ClassID(), QELUUID("6B6E2CD1-F7E2-401C-89D6-8E633D75DDF1"));
+    ReportCapture reports;
+    for (const char* name : {"ZEBTQGeometry2D", "ZEBTQShape2D", "ZEBTQJoint2D"}) {
+        QELSharedHandle<ZEBTQEntity> entity;
+        EXPECT_EQ(ZEBTQFactory::Create(name, entity), E_FAIL) << name;
+        EXPECT_TRUE(entity.isNull()) << name;
+    }
 }
 
 TEST(Boilerplate, NullHandlesAreHarmless) {

@@ -1,5 +1,5 @@
-// Axis systems, points, lines and planes: class identity, data, element layout, round trips and the
-// failures of writing and reading, the same for the four kinds.
+// The analytic geometries: class identity, data, element layout, round trips and the failures of
+// writing and reading, the same for every kind.
 #include "Geometry/AnalyticKinds.h"
 
 #include "support/ReportCapture.h"
@@ -49,7 +49,7 @@ protected:
     QELSharedHandle<ZEBTQConstraint> c2 = ZEBTQTestConstraint::create(u"C2");
 };
 
-TYPED_TEST_SUITE(AnalyticGeometry, AnalyticKinds, AnalyticKindNames);
+TYPED_TEST_SUITE(AnalyticGeometry, EveryAnalyticKind, AnalyticKindNames);
 
 TYPED_TEST(AnalyticGeometry, ClassIdentityAndFactoryEntry) {
     using T = typename TestFixture::T;
@@ -75,13 +75,15 @@ TYPED_TEST(AnalyticGeometry, AccessorsCopyInAndOut) {
     EXPECT_EQ(reports.count(), 0);
 }
 
-TYPED_TEST(AnalyticGeometry, CopyHoldsDefaultsOnly) {
+// The copy has a new base part, default points, directions and mathematics objects, and only the
+// class's own doubles from the source.
+TYPED_TEST(AnalyticGeometry, CopyKeepsOnlyTheOwnDoubles) {
     using T = typename TestFixture::T;
     const QELSharedHandle<T> g = this->linkedSample();
     const QELSharedHandle<T> copy = T::clone(g, QELDynamicObject::DeepCopy);
     ASSERT_FALSE(copy.isNull());
     EXPECT_TRUE(copy->isInstanceOf(T::ClassInfo()));
-    EXPECT_EQ(TypeParam::get(*copy), TypeParam::defaults());
+    EXPECT_EQ(TypeParam::get(*copy), copiedOf<TypeParam>());
     QELSharedHandle<ZEBTQBody> carrier;
     EXPECT_EQ(copy->GetBody(carrier), E_FAIL);
     EXPECT_EQ(copy->GetLinkedConstraintCount(), 0);
@@ -154,12 +156,16 @@ TYPED_TEST(AnalyticGeometry, DestroyUnlinksBodyAndConstraints) {
     const QELSharedHandle<T> kept = g;
     T::destroy(g);
     EXPECT_TRUE(g.isNull());
-    EXPECT_EQ(this->body->GetGeometryCount(), 0);
+    // A planar geometry's orphaning undoes its planar links only: the inherited body stays linked.
+    const int left = isPlanar<TypeParam> ? 1 : 0;
+    EXPECT_EQ(this->body->GetGeometryCount(), left);
     EXPECT_EQ(this->c1->GetLinkedGeometryCount(), 0);
     EXPECT_EQ(this->c2->GetLinkedGeometryCount(), 0);
     QELSharedHandle<ZEBTQBody> carrier;
-    EXPECT_EQ(kept->GetBody(carrier), E_FAIL);
+    EXPECT_EQ(kept->GetBody(carrier), left ? S_OK : E_FAIL);
     EXPECT_EQ(kept->GetLinkedConstraintCount(), 0);
+    if (left)
+        ZEBTQBody::destroy(this->body); // the body and the geometry would otherwise hold each other
 }
 
 TYPED_TEST(AnalyticGeometry, NullNodesFail) {
@@ -303,6 +309,40 @@ TEST(Plane, WritesTheUnnormalisedNormalAndIsRebuiltFromIt) {
     ZEBMathPlane read;
     QELSharedHandle<ZEBTQPlane>(r.of(p))->GetPlane(read);
     EXPECT_EQ(read, ZEBMathPlane(origin, ZEBMathVector(0, 6, 0)));
+}
+
+// The circle writes u x v of its two directions as computed; on reading it is rebuilt on the plane
+// that the mathematics library builds on the centre and that normal, with the radius read.
+TEST(Circle, WritesTheUnnormalisedNormalAndIsRebuiltOnItsPlane) {
+    struct Case {
+        ZEBMathVector first, second;
+        Values normal;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, 0, 2}, {3, 0, 0}, {0, 6, 0}},
+        {{1, 2, 3}, {-2, 0.5, 4}, {6.5, -10, 4.5}},
+        {{1, 1, 0}, {2, 2, 0}, {0, 0, 0}}, // parallel directions: a zero normal, the plane's default
+    };
+    const ZEBMathPoint center(1, -2, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.normal));
+        const auto circle = ZEBTQCircle::create(u"C");
+        circle->SetCircle(ZEBMathCircle(center, c.first, c.second, 0.75, -1, 2));
+        const auto r = roundTrip({circle});
+        ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
+        const MemoryWriter* coordinates = r.written->child(0)->child(0)->findChild(u"Coordinates");
+        EXPECT_EQ((Values{coordinates->findChild(u"Dx")->valueDouble(),
+                          coordinates->findChild(u"Dy")->valueDouble(),
+                          coordinates->findChild(u"Dz")->valueDouble()}),
+                  c.normal);
+        const ZEBMathVector normal(c.normal[0], c.normal[1], c.normal[2]);
+        ZEBMathVector first, second;
+        ZEBMathPlane(center, normal).GetDirections(first, second);
+        ZEBMathCircle read;
+        QELSharedHandle<ZEBTQCircle>(r.of(circle))->GetCircle(read);
+        EXPECT_EQ(read, ZEBMathCircle(center, first, second, 0.75, 1.0, 0.0));
+    }
 }
 
 } // namespace

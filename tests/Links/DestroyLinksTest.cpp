@@ -1,117 +1,57 @@
 // Every two-sided link of the model, destroyed from each side in turn.
+#include "support/ClassMap.h"
 #include "support/ReportCapture.h"
 #include "support/TestKinds.h"
+
+#include "Common/ZEBTQRoleInfo.h"
 
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
-// A link between two entities: how to make both sides, and how many entries each side holds.
+// A link between two entities: how to make both sides, and how many entries each side holds. The
+// rows are the two-sided links of the link roles: a role whose partner names it back, both sides
+// unlinking when orphaned.
 struct LinkKind {
-    const char* name;
+    std::string name;
     std::function<std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>()> make;
     std::function<int(const QELSharedHandle<ZEBTQEntity>&)> firstSide;  // entries of the second on the first
     std::function<int(const QELSharedHandle<ZEBTQEntity>&)> secondSide; // entries of the first on the second
 };
 
-template <class T> QELSharedHandle<T> as(const QELSharedHandle<ZEBTQEntity>& e) {
-    return QELSharedHandle<T>(e);
-}
-
 const std::vector<LinkKind>& kinds() {
-    static const std::vector<LinkKind> all = {
-        {"body-geometry",
-         [] {
-             auto b = ZEBTQBody::create(u"B");
-             auto g = ZEBTQTestGeometry::create(u"G");
-             b->AddGeometry(g);
-             g->SetBody(b);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, g);
-         },
-         [](const auto& b) { return as<ZEBTQBody>(b)->GetGeometryCount(); },
-         [](const auto& g) {
-             QELSharedHandle<ZEBTQBody> body;
-             return SUCCEEDED(as<ZEBTQGeometry>(g)->GetBody(body)) ? 1 : 0;
-         }},
-        {"body-joint",
-         [] {
-             auto b = ZEBTQBody::create(u"B");
-             auto j = ZEBTQTestJoint::create(u"J");
-             b->LinkToJoint(j);
-             j->LinkToBody(b, ZEBTQBodyOrientation::In);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, j);
-         },
-         [](const auto& b) { return as<ZEBTQBody>(b)->GetLinkedJointCount(); },
-         [](const auto& j) { return as<ZEBTQJoint>(j)->GetLinkedBodyCount(); }},
-        {"body-shape",
-         [] {
-             auto b = ZEBTQBody::create(u"B");
-             auto s = ZEBTQTestShape::create(u"S");
-             b->LinkToShape(s);
-             s->LinkToBody(b);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, s);
-         },
-         [](const auto& b) { return as<ZEBTQBody>(b)->GetLinkedShapeCount(); },
-         [](const auto& s) { return as<ZEBTQShape>(s)->GetLinkedBodyCount(); }},
-        {"body-displacement sensor",
-         [] {
-             auto b = ZEBTQBody::create(u"B");
-             auto d = ZEBTQDisplacementSensor::create(u"D");
-             b->SetDisplacementSensor(d);
-             d->SetBody(b);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(b, d);
-         },
-         [](const auto& b) {
-             QELSharedHandle<ZEBTQDisplacementSensor> d;
-             return SUCCEEDED(as<ZEBTQBody>(b)->GetDisplacementSensor(d)) ? 1 : 0;
-         },
-         [](const auto& d) {
-             QELSharedHandle<ZEBTQBody> b;
-             return SUCCEEDED(as<ZEBTQDisplacementSensor>(d)->GetBody(b)) ? 1 : 0;
-         }},
-        {"geometry-constraint",
-         [] {
-             auto g = ZEBTQTestGeometry::create(u"G");
-             auto c = ZEBTQTestConstraint::create(u"C");
-             g->LinkToConstraint(c);
-             c->LinkToGeometry(g);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(g, c);
-         },
-         [](const auto& g) { return as<ZEBTQGeometry>(g)->GetLinkedConstraintCount(); },
-         [](const auto& c) { return as<ZEBTQConstraint>(c)->GetLinkedGeometryCount(); }},
-        {"variable-constraint",
-         [] {
-             auto v = ZEBTQVariable::create(u"V");
-             auto c = ZEBTQTestConstraint::create(u"C");
-             v->LinkToConstraint(c);
-             c->LinkToVariable(v);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(v, c);
-         },
-         [](const auto& v) { return as<ZEBTQVariable>(v)->GetLinkedConstraintCount(); },
-         [](const auto& c) { return as<ZEBTQConstraint>(c)->GetLinkedVariableCount(); }},
-        {"joint-constraint",
-         [] {
-             auto j = ZEBTQTestJoint::create(u"J");
-             auto c = ZEBTQTestConstraint::create(u"C");
-             j->AddConstraint(c);
-             c->SetJoint(j);
-             return std::pair<QELSharedHandle<ZEBTQEntity>, QELSharedHandle<ZEBTQEntity>>(j, c);
-         },
-         [](const auto& j) { return as<ZEBTQJoint>(j)->GetConstraintCount(); },
-         [](const auto& c) {
-             QELSharedHandle<ZEBTQJoint> j;
-             return SUCCEEDED(as<ZEBTQConstraint>(c)->GetJoint(j)) ? 1 : 0;
-         }},
-    };
+    static const std::vector<LinkKind> all = [] {
+        std::vector<LinkKind> out;
+        for (const ZEBTQRoleInfo& first : ZEBTQLinkRoleInfos()) {
+            const ZEBTQRoleInfo* second = zebtq_test::oppositeRole(first);
+            // Each pair once, from the side whose name sorts first.
+            if (!second || first.unlink == ZEBTQUnlink::No || second->unlink == ZEBTQUnlink::No ||
+                zebtq_test::roleName(*second) < zebtq_test::roleName(first))
+                continue;
+            out.push_back({zebtq_test::roleName(first) + " - " + zebtq_test::roleName(*second),
+                           [&first, second] {
+                               auto a = zebtq_test::createDerived(*first.owner);
+                               auto b = zebtq_test::createDerived(*first.partner);
+                               first.Link(*a, b);
+                               second->Link(*b, a);
+                               return std::pair(a, b);
+                           },
+                           [&first](const auto& a) { return first.Count(*a); },
+                           [second](const auto& b) { return second->Count(*b); }});
+        }
+        return out;
+    }();
     return all;
 }
 
 TEST(DestroyLinks, EitherSideLeavesBothSidesEmpty) {
     zebtq_test::ReportCapture reports;
+    ASSERT_FALSE(kinds().empty());
     for (const LinkKind& kind : kinds()) {
         for (int destroyed = 0; destroyed < 2; ++destroyed) {
             auto [first, second] = kind.make();
@@ -123,6 +63,39 @@ TEST(DestroyLinks, EitherSideLeavesBothSidesEmpty) {
             EXPECT_EQ(kind.firstSide(keepFirst), 0) << kind.name << ", destroying side " << destroyed;
             EXPECT_EQ(kind.secondSide(keepSecond), 0) << kind.name << ", destroying side " << destroyed;
         }
+    }
+    EXPECT_EQ(reports.count(), 0);
+}
+
+TEST(DestroyLinks, ThePlanarLinksAreAmongThePairs) {
+    std::set<std::string> names;
+    for (const LinkKind& kind : kinds())
+        names.insert(kind.name);
+    for (const char* pair :
+         {"ZEBTQBody2D.geometries2D - ZEBTQGeometry2D.body2D", "ZEBTQBody2D.joints2D - ZEBTQJoint2D.bodies2D",
+          "ZEBTQBody2D.shapes2D - ZEBTQShape2D.bodies2D",
+          "ZEBTQBody2D.displacementSensor2D - ZEBTQDisplacementSensor2D.body"})
+        EXPECT_TRUE(names.count(pair)) << pair;
+}
+
+// A constraint's geometry role names the geometry base's list back, so the pairs above link a
+// constraint with a 3D geometry; a planar geometry keeps its constraints in a list of its own.
+TEST(DestroyLinks, APlanarGeometryAndAConstraintFromEitherSide) {
+    zebtq_test::ReportCapture reports;
+    for (int destroyed = 0; destroyed < 2; ++destroyed) {
+        auto g = ZEBTQCircle2D::create(u"G");
+        auto c = ZEBTQTestConstraint::create(u"C");
+        ASSERT_EQ(g->LinkToConstraint(c), S_OK);
+        ASSERT_EQ(c->LinkToGeometry(g), S_OK);
+        if (destroyed == 0) {
+            QELSharedHandle<ZEBTQCircle2D> doomed = g;
+            ZEBTQCircle2D::destroy(doomed);
+        } else {
+            QELSharedHandle<ZEBTQConstraint> doomed = c;
+            ZEBTQConstraint::destroy(doomed);
+        }
+        EXPECT_EQ(g->GetLinkedConstraintCount(), 0) << destroyed;
+        EXPECT_EQ(c->GetLinkedGeometryCount(), 0) << destroyed;
     }
     EXPECT_EQ(reports.count(), 0);
 }
@@ -150,6 +123,73 @@ TEST(DestroyLinks, OneSidedLinksAreLeftToTheirOwner) {
     ZEBTQBody::destroy(childCopy);
     EXPECT_EQ(parent->GetImpactedChildBodyCount(), 1);
     ZEBTQBody::destroy(parent);
+}
+
+TEST(DestroyLinks, PlanarImpactedChildrenAreLeftToTheirParent) {
+    // The child does not point back: destroying it leaves the parent's list, and destroying the
+    // parent empties its own.
+    auto parent = ZEBTQBody2D::create(u"P");
+    auto child = ZEBTQBody2D::create(u"C");
+    auto other = ZEBTQBody2D::create(u"O");
+    parent->AddImpactedChildBody(child);
+    parent->AddImpactedChildBody(other);
+    auto childCopy = child;
+    ZEBTQBody2D::destroy(childCopy);
+    EXPECT_EQ(parent->GetImpactedChildBodyCount(), 2);
+    auto keep = parent;
+    ZEBTQBody2D::destroy(keep);
+    EXPECT_EQ(parent->GetImpactedChildBodyCount(), 0);
+    EXPECT_TRUE(parent->isOrphaned());
+    EXPECT_FALSE(other->isOrphaned());
+    ZEBTQBody2D::destroy(other);
+}
+
+// Destroying a planar body undoes its planar links only: the partners it holds through the body
+// level's lists keep their side, and its own 3D lists stay as they were.
+TEST(DestroyLinks, APlanarBodyLeavesItsInheritedLinks) {
+    auto body = ZEBTQBody2D::create(u"B");
+    auto planar = ZEBTQPoint2D::create(u"P");
+    auto spatial = ZEBTQTestGeometry::create(u"G");
+    auto joint = ZEBTQTestJoint::create(u"J");
+    auto joint2D = ZEBTQTestJoint2D::create(u"J2");
+    auto sensor = ZEBTQDisplacementSensor::create(u"D");
+    auto sketch = ZEBTQSketch::create(u"K");
+    body->AddGeometry(planar);
+    planar->SetBody(body);
+    body->ZEBTQBody::AddGeometry(spatial);
+    spatial->SetBody(body);
+    body->ZEBTQBody::LinkToJoint(joint);
+    joint->LinkToBody(body, ZEBTQBodyOrientation::Out);
+    body->LinkToJoint(joint2D);
+    joint2D->LinkToBody(body, ZEBTQBodyOrientation::Out);
+    body->ZEBTQBody::SetDisplacementSensor(sensor);
+    sensor->SetBody(body);
+    body->SetSketch(sketch);
+    auto keep = body;
+    ZEBTQBody2D::destroy(keep);
+    QELSharedHandle<ZEBTQBody2D> planarBody;
+    EXPECT_EQ(planar->GetBody(planarBody), E_FAIL);
+    EXPECT_EQ(joint2D->GetLinkedBodyCount(), 0);
+    EXPECT_EQ(body->GetGeometryCount(), 0);
+    EXPECT_EQ(body->GetLinkedJointCount(), 0);
+    QELSharedHandle<ZEBTQBody> carrier;
+    EXPECT_EQ(spatial->GetBody(carrier), S_OK);
+    EXPECT_EQ(carrier, body);
+    EXPECT_EQ(joint->GetLinkedBodyCount(), 1);
+    EXPECT_EQ(sensor->GetBody(carrier), S_OK);
+    EXPECT_EQ(body->ZEBTQBody::GetGeometryCount(), 1);
+    EXPECT_EQ(body->ZEBTQBody::GetLinkedJointCount(), 1);
+    QELSharedHandle<ZEBTQSketch> held;
+    EXPECT_EQ(body->GetSketch(held), S_OK) << "the sketch is held, never unlinked";
+    EXPECT_FALSE(sketch->isOrphaned());
+    // The 3D partners go by their own destruction, which undoes both sides.
+    for (QELSharedHandle<ZEBTQEntity> partner :
+         std::initializer_list<QELSharedHandle<ZEBTQEntity>>{spatial, joint, sensor, planar, joint2D})
+        ZEBTQEntity::destroy(partner);
+    EXPECT_EQ(body->ZEBTQBody::GetGeometryCount(), 0);
+    EXPECT_EQ(body->ZEBTQBody::GetLinkedJointCount(), 0);
+    QELSharedHandle<ZEBTQDisplacementSensor> noSensor;
+    EXPECT_EQ(body->ZEBTQBody::GetDisplacementSensor(noSensor), E_FAIL);
 }
 
 TEST(DestroyLinks, ABodyWithManyPartners) {

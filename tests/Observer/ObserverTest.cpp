@@ -334,6 +334,31 @@ TEST(ObserverRecords, ImpactedChildBodiesMovedWithTheirParent) {
     EXPECT_EQ(moving(*f.observer, Observer::SinceReset), (Bodies{child.get(), grandchild.get()}));
 }
 
+// A planar body is a moving body whether it moves in its plane (with its planar impacted children)
+// or its plane moves (alone); placing it records nothing.
+TEST(ObserverRecords, PlanarBodiesMovedEitherWay) {
+    Fixture f;
+    const auto parent = ZEBTQBody2D::create(u"Parent");
+    const auto child = ZEBTQBody2D::create(u"Child");
+    ASSERT_EQ(parent->AddImpactedChildBody(child), S_OK);
+    for (const auto& body : {child, parent})
+        ASSERT_EQ(f.observer->Subscribe<ZEBTQBody>(body), S_OK);
+    const ZEBMathTransformation2D shift(ZEBMath2x2Matrix(), ZEBMathVector2D(1, 0));
+    ASSERT_EQ(parent->SetPosition(shift), S_OK);
+    EXPECT_TRUE(moving(*f.observer, Observer::SinceReset).empty());
+    ASSERT_EQ(parent->UpdatePosition(shift, true), S_OK);
+    EXPECT_EQ(moving(*f.observer, Observer::SinceReset), (Bodies{parent.get(), child.get()}));
+    f.observer->Reset();
+    ASSERT_EQ(
+        child->Update3DPosition(ZEBMathTransformation(ZEBMath3x3Matrix(), ZEBMathVector(0, 0, 1)), true),
+        S_OK);
+    EXPECT_EQ(moving(*f.observer, Observer::SinceReset), (Bodies{child.get()}));
+    f.observer->Reset();
+    ASSERT_EQ(parent->Update3DPosition(ZEBMathTransformation(), false), S_OK);
+    EXPECT_EQ(moving(*f.observer, Observer::SinceReset), (Bodies{parent.get()}));
+    f.observer->Unsubscribe();
+}
+
 TEST(ObserverRecords, ControlledVariableAlsoRecordsItsSubscribedConstraints) {
     Fixture f;
     const auto variable = ZEBTQVariable::create(u"V");

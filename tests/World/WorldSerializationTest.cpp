@@ -44,6 +44,7 @@ struct Target : Model {
         destroyKind<ZEBTQJoint>();
         destroyKind<ZEBTQConstraint>();
         destroyKind<ZEBTQShape>();
+        destroyKind<ZEBTQSensor>();
     }
     template <class T> void destroyKind() {
         for (int i = 0; i < world->Count<T>(); ++i) {
@@ -165,6 +166,112 @@ TEST(WorldRoundTrip, AWholeModelLoadsAndWritesTheSameTree) {
     EXPECT_EQ(found, target.world);
 
     EXPECT_EQ(dump(*write(loaded)), dump(*first));
+}
+
+// Planar bodies beside bodies under "Bodies", with their planar geometries, sketch and sensor:
+// loaded into another world and written again, the tree is the same.
+TEST(WorldRoundTrip, PlanarBodiesLoadAndWriteTheSameTree) {
+    Model model;
+    buildChain(model, 2);
+    buildPlanarChain(model, 3);
+    model.numberIdentifiers();
+    auto first = write(*model.world);
+
+    Target target;
+    ReportCapture reports;
+    ASSERT_EQ(target.load(*first), S_OK);
+    EXPECT_EQ(reports.count(), 0);
+    ASSERT_EQ(target.world->Count<ZEBTQBody>(), model.world->Count<ZEBTQBody>());
+    int planar = 0;
+    for (int i = 0; i < target.world->Count<ZEBTQBody>(); ++i) {
+        QELSharedHandle<ZEBTQBody> a, b;
+        model.world->Get<ZEBTQBody>(i, a);
+        target.world->Get<ZEBTQBody>(i, b);
+        ASSERT_EQ(a->isInstanceOf(ZEBTQBody2D::ClassInfo()), b->isInstanceOf(ZEBTQBody2D::ClassInfo()));
+        if (!b->isInstanceOf(ZEBTQBody2D::ClassInfo()))
+            continue;
+        ++planar;
+        const QELSharedHandle<ZEBTQBody2D> pa(a), pb(b);
+        ZEBMathTransformation2D ta, tb;
+        pa->GetPosition(ta);
+        pb->GetPosition(tb);
+        EXPECT_EQ(ta, tb);
+        EXPECT_EQ(pa->GetGeometryCount(), 2);
+        EXPECT_EQ(pb->GetGeometryCount(), 2);
+        EXPECT_EQ(pa->GetImpactedChildBodyCount(), pb->GetImpactedChildBodyCount());
+        EXPECT_EQ(pa->IsFixed2D(), pb->IsFixed2D());
+        QELSharedHandle<ZEBTQSketch> sketch;
+        EXPECT_EQ(pb->GetSketch(sketch), S_OK);
+        QELSharedHandle<ZEBTQGeometry2D> geometry;
+        pb->GetGeometry(0, geometry);
+        QELSharedHandle<ZEBTQBody2D> carrier;
+        EXPECT_EQ(geometry->GetBody(carrier), S_OK);
+        EXPECT_EQ(carrier, pb);
+    }
+    EXPECT_EQ(planar, 3);
+    EXPECT_EQ(dump(*write(*target.world)), dump(*first));
+}
+
+// The planar partners beside the planar chain: a planar line on the sketch with a constraint, a
+// planar shape and a planar joint, each linked both ways with a planar body.
+TEST(WorldRoundTrip, PlanarPartnersLoadAndWriteTheSameTree) {
+    Model model;
+    buildPlanarChain(model, 2);
+    QELSharedHandle<ZEBTQBody2D> body;
+    QELSharedHandle<ZEBTQSketch> sketch;
+    for (const auto& e : model.entities) {
+        if (!body && e->isInstanceOf(ZEBTQBody2D::ClassInfo()))
+            body = QELSharedHandle<ZEBTQBody2D>(e);
+        if (!sketch && e->isInstanceOf(ZEBTQSketch::ClassInfo()))
+            sketch = QELSharedHandle<ZEBTQSketch>(e);
+    }
+    ASSERT_TRUE(body && sketch);
+    auto line = ZEBTQLine2D::create(u"Guide");
+    line->SetLine(ZEBMathLine2D(ZEBMathPoint2D(1, 2), ZEBMathVector2D(0, -1)));
+    line->SetBody(body);
+    line->SetSketch(sketch);
+    body->AddGeometry(line);
+    auto constraint = ZEBTQTestConstraint::create(u"OnGuide");
+    line->LinkToConstraint(constraint);
+    constraint->LinkToGeometry(line);
+    auto shape = ZEBTQTestShape2D::create(u"Outline");
+    shape->LinkToBody(body);
+    body->LinkToShape(shape);
+    auto joint = ZEBTQTestJoint2D::create(u"Slide");
+    joint->LinkToBody(body, ZEBTQBodyOrientation::In);
+    body->LinkToJoint(joint);
+    model.world->Add<ZEBTQGeometry>(line);
+    model.world->Add<ZEBTQConstraint>(constraint);
+    model.world->Add<ZEBTQShape>(shape);
+    model.world->Add<ZEBTQJoint>(joint);
+    model.entities.insert(model.entities.end(), {line, constraint, shape, joint});
+    model.numberIdentifiers();
+    auto first = write(*model.world);
+
+    Target target;
+    ReportCapture reports;
+    ASSERT_EQ(target.load(*first), S_OK);
+    EXPECT_EQ(reports.count(), 0);
+    QELSharedHandle<ZEBTQLine2D> loadedLine;
+    for (int i = 0; i < target.world->Count<ZEBTQGeometry>(); ++i) {
+        QELSharedHandle<ZEBTQGeometry> g;
+        target.world->Get<ZEBTQGeometry>(i, g);
+        if (g->isInstanceOf(ZEBTQLine2D::ClassInfo()))
+            loadedLine = QELSharedHandle<ZEBTQLine2D>(g);
+    }
+    ASSERT_TRUE(loadedLine);
+    QELSharedHandle<ZEBTQBody2D> carrier;
+    QELSharedHandle<ZEBTQSketch> on;
+    EXPECT_EQ(loadedLine->GetBody(carrier), S_OK);
+    EXPECT_EQ(carrier->GetGeometryCount(), 3);
+    EXPECT_EQ(carrier->GetLinkedShapeCount(), 1);
+    EXPECT_EQ(carrier->GetLinkedJointCount(), 1);
+    EXPECT_EQ(loadedLine->GetSketch(on), S_OK);
+    EXPECT_EQ(loadedLine->GetLinkedConstraintCount(), 1);
+    QELSharedHandle<ZEBTQShape> loadedShape;
+    ASSERT_EQ(target.world->Get<ZEBTQShape>(0, loadedShape), S_OK);
+    EXPECT_EQ(loadedShape->GetLinkedBodyCount(), 1);
+    EXPECT_EQ(dump(*write(*target.world)), dump(*first));
 }
 
 TEST(WorldLoad, IntoAWorldAsConstructed) {

@@ -39,34 +39,47 @@ void adoptAll(zebtq_test::Model& model) {
     adopt<ZEBTQValue>(model);
     adopt<ZEBTQAttribute>(model);
     adopt<ZEBTQSupport>(model);
+    adopt<ZEBTQSensor>(model);
 }
 
+// A chain of bodies, and one of bodies and planar bodies with their planar geometries.
 TEST_F(XmlWorld, AModelSurvivesAFile) {
-    zebtq_test::Model model;
-    zebtq_test::buildChain(model, 4);
-    model.numberIdentifiers();
-    const auto path = file("model.xml");
-    zebtq_xml::XmlWriterNode root;
-    ASSERT_EQ(model.world->Serialize(&root), S_OK);
-    ASSERT_EQ(root.Open(ZEBFromUTF8(path.string())), S_OK);
-    ASSERT_EQ(root.Close(), S_OK) << root.lastError();
+    const std::pair<const char*, void (*)(zebtq_test::Model&)> builds[] = {
+        {"bodies", [](zebtq_test::Model& model) { zebtq_test::buildChain(model, 4); }},
+        {"planar bodies",
+         [](zebtq_test::Model& model) {
+             zebtq_test::buildChain(model, 2);
+             zebtq_test::buildPlanarChain(model, 3);
+         }},
+    };
+    for (const auto& [name, build] : builds) {
+        SCOPED_TRACE(name);
+        zebtq_test::Model model;
+        build(model);
+        model.numberIdentifiers();
+        const auto path = file("model.xml");
+        zebtq_xml::XmlWriterNode root;
+        ASSERT_EQ(model.world->Serialize(&root), S_OK);
+        ASSERT_EQ(root.Open(ZEBFromUTF8(path.string())), S_OK);
+        ASSERT_EQ(root.Close(), S_OK) << root.lastError();
 
-    zebtq_test::Model loaded;
-    zebtq_xml::XmlReaderNode reader;
-    ASSERT_EQ(reader.Load(ZEBFromUTF8(path.string())), S_OK) << reader.lastError();
-    zebtq_test::ReportCapture reports;
-    ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
-    EXPECT_EQ(reports.count(), 0);
-    adoptAll(loaded);
-    EXPECT_EQ(treeOf(*loaded.world), treeOf(*model.world));
+        zebtq_test::Model loaded;
+        zebtq_xml::XmlReaderNode reader;
+        ASSERT_EQ(reader.Load(ZEBFromUTF8(path.string())), S_OK) << reader.lastError();
+        zebtq_test::ReportCapture reports;
+        ASSERT_EQ(loaded.world->Deserialize(&reader), S_OK);
+        EXPECT_EQ(reports.count(), 0);
+        adoptAll(loaded);
+        EXPECT_EQ(treeOf(*loaded.world), treeOf(*model.world));
 
-    // Written again, the file is the same, byte for byte.
-    const auto again = file("again.xml");
-    zebtq_xml::XmlWriterNode second;
-    loaded.world->Serialize(&second);
-    ASSERT_EQ(second.Open(ZEBFromUTF8(again.string())), S_OK);
-    ASSERT_EQ(second.Close(), S_OK);
-    EXPECT_EQ(contents(again), contents(path));
+        // Written again, the file is the same, byte for byte.
+        const auto again = file("again.xml");
+        zebtq_xml::XmlWriterNode second;
+        loaded.world->Serialize(&second);
+        ASSERT_EQ(second.Open(ZEBFromUTF8(again.string())), S_OK);
+        ASSERT_EQ(second.Close(), S_OK);
+        EXPECT_EQ(contents(again), contents(path));
+    }
 }
 
 // An older file, in format 1, loads the same world; saving that world writes format 2.

@@ -274,4 +274,20 @@ std::string dump(const MemoryWriter& root) {
     return out;
 }
 
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    if (expected == actual)
+        return {};
+    std::size_t line = 1, at = 0;
+    while (at < expected.size() && at < actual.size()) {
+        const std::size_t endExpected = expected.find('\n', at);
+        const std::size_t endActual = actual.find('\n', at);
+        const std::string a = expected.substr(at, endExpected - at), b = actual.substr(at, endActual - at);
+        if (a != b || endExpected == std::string::npos || endActual == std::string::npos)
+            return "line " + std::to_string(line) + ": expected \"" + a + "\", got \"" + b + "\"";
+        at = endExpected + 1;
+        ++line;
+    }
+    return "line " + std::to_string(line) + ": one text ends";
+}
+
 } // namespace zebtq_test

@@ -85,4 +85,7 @@ std::unique_ptr<MemoryReader> copyTree(const MemoryWriter& root);
 // then one line per attribute in order. Equal texts mean equal trees.
 std::string dump(const MemoryWriter& root);
 
+// Where two dumps first differ: the line number and both lines, or an empty text when they are equal.
+std::string firstDifference(const std::string& expected, const std::string& actual);
+
 } // namespace zebtq_test

@@ -125,4 +125,53 @@ void addParameterChain(Model& model, int parameters, bool deepestFirst) {
     }
 }
 
+void buildPlanarChain(Model& model, int bodies) {
+    ZEBTQWorld& world = *model.world;
+    auto add = [&](const auto& entity, auto adder) {
+        adder(entity);
+        model.entities.push_back(entity);
+    };
+    auto sketch = ZEBTQSketch::create(u"Sketch");
+    sketch->SetPlane(ZEBMathPlane(ZEBMathPoint(0, 0, 1), ZEBMathVector(0, 0, 1)));
+    add(sketch, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
+    QELSharedHandle<ZEBTQBody2D> previous;
+    for (int i = 0; i < bodies; ++i) {
+        auto body = ZEBTQBody2D::create(numbered(u"Slider", i));
+        body->SetPosition(
+            ZEBMathTransformation2D(ZEBMath2x2Matrix(0, -1, 1, 0), ZEBMathVector2D(0.5 * i, -1)));
+        body->Set3DPosition(ZEBMathTransformation(ZEBMath3x3Matrix(), ZEBMathVector(0, 0, i)));
+        body->SetVelocity(ZEBMathVector2D(0, 0.25 * i), -1);
+        body->SetAcceleration(ZEBMathVector2D(i, 0), 0.5);
+        body->SetMass(0.75 + i);
+        body->SetCenterOfGravity(ZEBMathPoint2D(0.5, 0.25));
+        body->SetInertiaMatrix(ZEBMath2x2Matrix(2, 0, 0, 3));
+        if (i % 2 == 1)
+            body->Fix2D();
+        body->SetSketch(sketch);
+        add(body, [&](const auto& e) { world.Add<ZEBTQBody>(e); });
+        if (previous)
+            previous->AddImpactedChildBody(body);
+        else {
+            auto sensor = ZEBTQDisplacementSensor2D::create(u"Travel");
+            body->SetDisplacementSensor(sensor);
+            sensor->SetBody(body);
+            add(sensor, [&](const auto& e) { world.Add<ZEBTQSensor>(e); });
+        }
+        previous = body;
+
+        auto point = ZEBTQPoint2D::create(numbered(u"Pivot", i));
+        point->SetPoint(ZEBMathPoint2D(i, 0.5));
+        auto circle = ZEBTQCircle2D::create(numbered(u"Rim", i));
+        circle->SetCenter(ZEBMathPoint2D(i, -0.5));
+        circle->SetRadius(0.25 + i);
+        for (const QELSharedHandle<ZEBTQGeometry2D>& geometry :
+             {QELSharedHandle<ZEBTQGeometry2D>(point), QELSharedHandle<ZEBTQGeometry2D>(circle)}) {
+            body->AddGeometry(geometry);
+            geometry->SetBody(body);
+            geometry->SetSketch(sketch);
+            add(geometry, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
+        }
+    }
+}
+
 } // namespace zebtq_test

@@ -34,4 +34,10 @@ void buildChain(Model& model, int bodies);
 // written) root first or deepest first.
 void addParameterChain(Model& model, int parameters, bool deepestFirst);
 
+// Adds `bodies` planar bodies on one sketch, chained by planar impacted-child links, each with a
+// planar placement, a plane placement (which is not written), planar kinematics and mass properties,
+// a planar point and a planar circle linked both ways; the first body has a planar displacement
+// sensor. Every other body is fixed in the plane.
+void buildPlanarChain(Model& model, int bodies);
+
 } // namespace zebtq_test

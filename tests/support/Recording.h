@@ -5,6 +5,7 @@
 #include "System/ZEBBaseUnknown.h"
 #include "ZEBTQEntities/ZEBITQEntityLoader.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
+#include "ZEBTQEntities/ZEBTQBody2D.h"
 #include "ZEBTQEntities/ZEBTQVariable.h"
 
 #include <cstdio>
@@ -69,8 +70,9 @@ protected:
 };
 
 // A body loader that logs each call with its arguments (transformations as their 12
-// coefficients) and answers settable statuses.
-class RecordingBodyLoader : public RecordingEntityLoader, public ZEBITQBodyLoader {
+// coefficients) and answers settable statuses. The body-loader interface is a virtual base, so that
+// a planar loader shares it.
+class RecordingBodyLoader : public RecordingEntityLoader, public virtual ZEBITQBodyLoader {
 public:
     using RecordingEntityLoader::RecordingEntityLoader;
     HRESULT ApplyTransfo(const ZEBMathTransformation& delta) override {
@@ -122,6 +124,72 @@ public:
 
     HRESULT applyResult = S_OK, setVelocityResult = S_OK, getResult = S_OK, unfixResult = S_OK;
     ZEBMathVector refreshedLinear{1, 2, 3}, refreshedAngular{4, 5, 6};
+};
+
+// A planar body loader: the body loader's calls, logged and answered as there (Unfix among them),
+// and the planar ones, logged likewise (planar transformations as their 6 coefficients).
+class RecordingBody2DLoader : public RecordingBodyLoader, public ZEBITQBody2DLoader {
+public:
+    using RecordingBodyLoader::GetAcceleration;
+    using RecordingBodyLoader::GetVelocity;
+    using RecordingBodyLoader::GetVelocityAndAcceleration;
+    using RecordingBodyLoader::RecordingBodyLoader;
+    using RecordingBodyLoader::SetVelocity;
+    using RecordingBodyLoader::text;
+
+    HRESULT ApplyTransfo2D(const ZEBMathTransformation2D& delta) override {
+        m_log->add("ApplyTransfo2D " + text(delta));
+        return applyResult;
+    }
+    HRESULT SetVelocity(const ZEBMathVector2D&, const double&) override {
+        m_log->add("SetVelocity2D");
+        return setVelocityResult;
+    }
+    HRESULT GetVelocity(ZEBMathVector2D& linear, double& angular, ZEBMathPoint2D&) override {
+        m_log->add("GetVelocity2D");
+        linear = refreshedLinear2D;
+        angular = refreshedAngular2D;
+        return getResult;
+    }
+    HRESULT GetAcceleration(ZEBMathVector2D& linear, double& angular, ZEBMathPoint2D&) override {
+        m_log->add("GetAcceleration2D");
+        linear = refreshedLinear2D;
+        angular = refreshedAngular2D;
+        return getResult;
+    }
+    HRESULT GetVelocityAndAcceleration(ZEBMathVector2D& lv, double& av, ZEBMathVector2D& la, double& aa,
+                                       ZEBMathPoint2D&, unsigned char& flag, ZEBMathPoint2D&,
+                                       PointWhereToComputeVelAndAcc, const ZEBMathPoint2D*,
+                                       QELSharedHandle<ZEBTQBody2D>, const ZEBMathAxis2D*) override {
+        m_log->add("GetVelocityAndAcceleration2D");
+        lv = la = refreshedLinear2D;
+        av = aa = refreshedAngular2D;
+        flag = 7;
+        return getResult;
+    }
+    HRESULT Fix2D() override { return record("Fix2D"); }
+    HRESULT Unfix2D() override { return record("Unfix2D"); }
+    HRESULT Fix3D() override { return record("Fix3D"); }
+    HRESULT Unfix3D() override { return record("Unfix3D"); }
+    HRESULT ActivateVelocityAndAccelerationComputationForKIN() override { return record("ActivateForKIN"); }
+
+    static std::string text(const ZEBMathTransformation2D& t) {
+        double coef[6];
+        t.GetCoef(coef);
+        std::string out;
+        for (double c : coef)
+            out += (out.empty() ? "" : ",") + std::to_string(static_cast<long long>(c));
+        return out;
+    }
+
+    ZEBMathVector2D refreshedLinear2D{1, 2};
+    double refreshedAngular2D = 3;
+
+private:
+    HRESULT record(const char* call) {
+        m_log->add(call);
+        return S_OK;
+    }
 };
 
 // A variable loader that logs "SetValue v", "SetMinValue v", "SetMaxValue v", "Fix", "Unfix".

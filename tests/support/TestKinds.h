@@ -7,8 +7,10 @@
 #include "ZEBTQEntities/ZEBTQConstraint.h"
 #include "ZEBTQEntities/ZEBTQGeometry.h"
 #include "ZEBTQEntities/ZEBTQJoint.h"
+#include "ZEBTQEntities/ZEBTQJoint2D.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 #include "ZEBTQEntities/ZEBTQShape.h"
+#include "ZEBTQEntities/ZEBTQShape2D.h"
 
 #define ZEBTQ_TEST_KIND(T, Base)                                                                             \
     class T : public Base {                                                                                  \
@@ -28,5 +30,7 @@ ZEBTQ_TEST_KIND(ZEBTQTestShape, ZEBTQShape)
 ZEBTQ_TEST_KIND(ZEBTQTestConstraint, ZEBTQConstraint)
 ZEBTQ_TEST_KIND(ZEBTQTestJoint, ZEBTQJoint)
 ZEBTQ_TEST_KIND(ZEBTQTestConnector, ZEBTQConnector)
+ZEBTQ_TEST_KIND(ZEBTQTestShape2D, ZEBTQShape2D)
+ZEBTQ_TEST_KIND(ZEBTQTestJoint2D, ZEBTQJoint2D)
 
 #undef ZEBTQ_TEST_KIND
