@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -63,7 +64,7 @@ public:
     HRESULT Add(QELSharedHandle<T> entity) {
         if (!entity || m_entities.find(entity.counted()))
             return S_FALSE;
-        reserveAppend(entity.counted());
+        reserveAppend(entity.counted(), false);
         append(entity);
         return S_OK;
     }
@@ -83,12 +84,13 @@ public:
         const auto* used = m_pairIndex.find(PairAddress{keys.first.get(), keys.second.get()});
         if (!used)
             reserveOneMore(m_pairs);
-        typename PairList::Room room =
-            used ? m_pairs[used->value].list.makeRoom(entity) : typename PairList::Room();
-        reserveAppend(entity.counted());
+        std::optional<typename PairList::Room> room;
+        if (used)
+            room = m_pairs[used->value].list.makeRoom(entity);
+        reserveAppend(entity.counted(), known != nullptr);
         // Nothing below allocates.
         const std::uint32_t pair = pairOf(std::move(keys));
-        m_pairs[pair].list.file(entity, std::move(room));
+        m_pairs[pair].list.file(entity, room);
         append(entity)->value.pair = pair;
         return S_OK;
     }
@@ -249,7 +251,10 @@ private:
                 for (const auto& entity : rest->items)
                     visit(entity);
         }
-        void push_back(const QELSharedHandle<T>& entity) { file(entity, makeRoom(entity)); }
+        void push_back(const QELSharedHandle<T>& entity) {
+            std::optional<Room> room = makeRoom(entity);
+            file(entity, room);
+        }
         Room makeRoom(const QELSharedHandle<T>& entity) const {
             Room room;
             if (!head)
@@ -261,15 +266,15 @@ private:
             into.index.reserve(into.index.size() + 1);
             return room;
         }
-        // Files the entity in the room made for it; allocates nothing.
-        void file(const QELSharedHandle<T>& entity, Room&& room) noexcept {
+        // Files the entity in the room made for it (none for an empty list); allocates nothing.
+        void file(const QELSharedHandle<T>& entity, std::optional<Room>& room) noexcept {
             if (!head) {
                 head = entity;
                 return;
             }
             if (!rest)
-                rest = std::move(room.rest);
-            rest->items.splice(rest->items.end(), room.node);
+                rest = std::move(room->rest);
+            rest->items.splice(rest->items.end(), room->node);
             rest->index.insert(entity.counted()).first->value = std::prev(rest->items.end());
         }
         bool erase(const QELCountedObject* referent) {
@@ -341,14 +346,14 @@ private:
     }
     // Everything that appending the entity allocates. The last step, a second place's entry (which
     // stays empty until append fills it), is the only one that changes anything.
-    void reserveAppend(const QELCountedObject* referent) {
+    void reserveAppend(const QELCountedObject* referent, bool known) {
         m_entities.reserve(m_entities.size() + 1);
         reserveOneMore(m_slots);
         if (m_gaps && m_slots.size() / BlockSlots == m_occupied.size()) {
             reserveOneMore(m_occupied);
             reserveOneMore(m_rank);
         }
-        if (m_entities.find(referent)) {
+        if (known) {
             const auto [places, added] = m_morePlaces.try_emplace(referent);
             try {
                 places->second.reserve(places->second.size() + 1);
