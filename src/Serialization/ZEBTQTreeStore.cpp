@@ -113,12 +113,41 @@ void ZEBTQTreeStore::reset(const void* newRoot) {
     m_versions.clear();
     m_versionOfName.clear();
     m_lastVersion = 0;
+    m_lastName = 0;
+}
+
+std::size_t ZEBTQTreeStore::NameHash::operator()(std::u16string_view name) const noexcept {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    std::size_t size = name.size() * sizeof(char16_t);
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 32;
+    };
+    for (; size >= 8; bytes += 8, size -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        mix(word);
+    }
+    if (size > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, size);
+        mix(word);
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
+    // A host often gives the same name twice in a row (a node's name, then the name it is added
+    // under), so the last one is compared first.
+    if (m_lastName != 0 && m_names[m_lastName - 1] == name)
+        return m_lastName;
     const std::uint32_t known = find(name);
-    if (known != NoName)
+    if (known != NoName) {
+        if (known != 0)
+            m_lastName = known;
         return known;
+    }
     const ZEBTQTreeRef ref = arena.allocate(name.size() * sizeof(char16_t));
     auto* units = arena.as<char16_t>(ref);
     if (!name.empty())
@@ -138,6 +167,7 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
         m_names.pop_back();
         throw;
     }
+    m_lastName = id;
     return id;
 }
 

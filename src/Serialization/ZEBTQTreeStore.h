@@ -108,7 +108,12 @@ private:
     // Up to this many names are looked through; past it they are indexed.
     static constexpr std::size_t ScannedNames = 8;
     std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
-    std::unordered_map<std::u16string_view, std::uint32_t> m_nameIndex;
+    // Names are short: a word-at-a-time hash is much cheaper than the library's byte hash.
+    struct NameHash {
+        std::size_t operator()(std::u16string_view name) const noexcept;
+    };
+    std::unordered_map<std::u16string_view, std::uint32_t, NameHash> m_nameIndex;
+    std::uint32_t m_lastName = 0; // the name most recently interned (0: none)
     std::vector<std::uint32_t> m_versions;      // name numbers of the tags 1, 2, ...
     std::vector<std::uint32_t> m_versionOfName; // tag number by name number (0: not a tag)
     std::uint32_t m_lastVersion = 0;            // the tag most recently looked up
