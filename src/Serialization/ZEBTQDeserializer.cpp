@@ -563,16 +563,12 @@ bool ZEBTQDeserializer::FindRun(const std::u16string& name, std::uint32_t& begin
     if (!(header->flags & Sorted))
         SortChildren();
     const std::u16string_view wanted(name);
-    // A name the tree does not know is no child's; one it knows is compared by its number.
-    const std::uint32_t id = tree.find(wanted);
-    if (id == ZEBTQTreeStore::NoName)
-        return false;
     if (count <= ScannedChildren) {
         for (std::uint32_t i = 0; i < count;) {
             std::uint32_t j = i + 1;
             while (j < count && names[j] == names[i])
                 ++j;
-            if (names[i] == id) {
+            if (tree.name(names[i]) == wanted) {
                 begin = i;
                 end = j;
                 return true;
@@ -582,10 +578,9 @@ bool ZEBTQDeserializer::FindRun(const std::u16string& name, std::uint32_t& begin
         return false;
     }
     const std::uint32_t* first =
-        std::lower_bound(names, names + count, wanted, [&](std::uint32_t known, std::u16string_view text) {
-            return known != id && tree.name(known) < text;
-        });
-    if (first == names + count || *first != id)
+        std::lower_bound(names, names + count, wanted,
+                         [&](std::uint32_t id, std::u16string_view text) { return tree.name(id) < text; });
+    if (first == names + count || tree.name(*first) != wanted)
         return false;
     const std::uint32_t* const all = names;
     const std::uint32_t* last = std::upper_bound(
