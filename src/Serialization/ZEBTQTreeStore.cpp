@@ -2,6 +2,7 @@
 
 #include "ZEBTQEntities/ZEBTQExport.h"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 #include <stdexcept>
@@ -113,12 +114,62 @@ void ZEBTQTreeStore::reset(const void* newRoot) {
     m_versions.clear();
     m_versionOfName.clear();
     m_lastVersion = 0;
+    m_lastName = 0;
+}
+
+std::uint32_t ZEBTQTreeStore::hashName(std::u16string_view name) noexcept {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    std::size_t size = name.size() * sizeof(char16_t);
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ size;
+    const auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 32;
+    };
+    for (; size >= 8; bytes += 8, size -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        mix(word);
+    }
+    if (size > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, size);
+        mix(word);
+    }
+    return static_cast<std::uint32_t>(hash ^ (hash >> 29));
+}
+
+void ZEBTQTreeStore::indexName(std::uint32_t id, std::uint32_t hash) {
+    if (2 * (m_names.size() + 1) > m_nameIndex.size()) {
+        std::vector<std::uint64_t> larger(std::max<std::size_t>(32, 2 * m_nameIndex.size()), 0);
+        const std::size_t mask = larger.size() - 1;
+        for (const std::uint64_t slot : m_nameIndex) {
+            if (slot == 0)
+                continue;
+            std::size_t k = static_cast<std::size_t>(slot >> 32) & mask;
+            while (larger[k] != 0)
+                k = (k + 1) & mask;
+            larger[k] = slot;
+        }
+        m_nameIndex.swap(larger);
+    }
+    const std::size_t mask = m_nameIndex.size() - 1;
+    std::size_t k = hash & mask;
+    while (m_nameIndex[k] != 0)
+        k = (k + 1) & mask;
+    m_nameIndex[k] = (std::uint64_t{hash} << 32) | id;
 }
 
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
+    // A host often gives the same name twice in a row (a node's name, then the name it is added
+    // under), so the last one is compared first.
+    if (m_lastName != 0 && m_names[m_lastName - 1] == name)
+        return m_lastName;
     const std::uint32_t known = find(name);
-    if (known != NoName)
+    if (known != NoName) {
+        if (known != 0)
+            m_lastName = known;
         return known;
+    }
     const ZEBTQTreeRef ref = arena.allocate(name.size() * sizeof(char16_t));
     auto* units = arena.as<char16_t>(ref);
     if (!name.empty())
@@ -128,16 +179,17 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     const auto id = static_cast<std::uint32_t>(m_names.size());
     try {
         if (!m_nameIndex.empty()) {
-            m_nameIndex.emplace(kept, id);
+            indexName(id, hashName(kept));
         } else if (m_names.size() > ScannedNames) {
             for (std::size_t i = 0; i < m_names.size(); ++i)
-                m_nameIndex.emplace(m_names[i], static_cast<std::uint32_t>(i + 1));
+                indexName(static_cast<std::uint32_t>(i + 1), hashName(m_names[i]));
         }
     } catch (...) {
         m_nameIndex.clear();
         m_names.pop_back();
         throw;
     }
+    m_lastName = id;
     return id;
 }
 
@@ -151,8 +203,16 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
                 return static_cast<std::uint32_t>(i + 1);
         return NoName;
     }
-    const auto found = m_nameIndex.find(name);
-    return found == m_nameIndex.end() ? NoName : found->second;
+    const std::uint32_t hash = hashName(name);
+    const std::size_t mask = m_nameIndex.size() - 1;
+    for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+        const std::uint64_t slot = m_nameIndex[k];
+        if (slot == 0)
+            return NoName;
+        const auto id = static_cast<std::uint32_t>(slot);
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && m_names[id - 1] == name)
+            return id;
+    }
 }
 
 std::uint32_t ZEBTQTreeStore::internVersion(std::u16string_view tag) {

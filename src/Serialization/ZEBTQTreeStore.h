@@ -108,7 +108,14 @@ private:
     // Up to this many names are looked through; past it they are indexed.
     static constexpr std::size_t ScannedNames = 8;
     std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
-    std::unordered_map<std::u16string_view, std::uint32_t> m_nameIndex;
+    // Names are short: a word-at-a-time hash is much cheaper than the library's byte hash.
+    static std::uint32_t hashName(std::u16string_view name) noexcept;
+    // Adds name `id` to the index, which grows to stay at most half full.
+    void indexName(std::uint32_t id, std::uint32_t hash);
+    // The index of names past ScannedNames: open addressing, each slot the name's hash in its high
+    // half and its number in the low half (0: an empty slot); a power of two slots.
+    std::vector<std::uint64_t> m_nameIndex;
+    std::uint32_t m_lastName = 0;               // the name most recently interned (0: none)
     std::vector<std::uint32_t> m_versions;      // name numbers of the tags 1, 2, ...
     std::vector<std::uint32_t> m_versionOfName; // tag number by name number (0: not a tag)
     std::uint32_t m_lastVersion = 0;            // the tag most recently looked up

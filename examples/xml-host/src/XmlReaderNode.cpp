@@ -542,12 +542,14 @@ private:
         auto made = std::make_unique<XmlReaderNode>();
         XmlReaderNode* node = made.get();
         node->m_holdsTree = true;
-        node->SetId(m_name);
-        setValue(*node, m_value);
+        // Joined to its parent before it holds anything, the node keeps its name and value in the
+        // parent's store at once rather than in a store of its own that the parent then copies.
         if (parent.node != nullptr)
             parent.node->AddElement(m_name, made.release());
         else
             m_root.children.push_back(std::move(made));
+        node->SetId(m_name);
+        setValue(*node, m_value);
         // Only a version that the node would not have by itself is set.
         if (m_version != m_freshVersion || m_version != parent.version)
             node->SetVersion(m_version);
