@@ -1,6 +1,6 @@
 #include "Common/ZEBTQDescription.h"
 
-ZEBTQSerializer* ZEBTQElementForm::AddElement(ZEBTQSerializer* node, const char16_t* name) {
+ZEBTQSerializer* ZEBTQElementForm::Open(ZEBTQSerializer* node, const char16_t* name) {
     ZEBTQSerializer* element = nullptr;
     if (!node || FAILED(node->AddElement(name, element)) || !element) {
         ZEBTQ_REPORT();
@@ -9,7 +9,7 @@ ZEBTQSerializer* ZEBTQElementForm::AddElement(ZEBTQSerializer* node, const char1
     return element;
 }
 
-const ZEBTQDeserializer* ZEBTQElementForm::GetElement(const ZEBTQDeserializer* node, const char16_t* name) {
+const ZEBTQDeserializer* ZEBTQElementForm::Open(const ZEBTQDeserializer* node, const char16_t* name) {
     ZEBTQDeserializer* element = nullptr;
     if (node)
         node->GetElement(name, element);

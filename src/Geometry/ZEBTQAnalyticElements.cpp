@@ -51,7 +51,7 @@ void ZEBTQCoordinatesReader::ReadScalar(const char16_t* key, double& field) {
     readKey(m_coordinates, key, field);
 }
 
-ZEBTQSerializer* ZEBTQAnalyticForm::AddElement(ZEBTQSerializer* node, const char16_t* name) {
+ZEBTQSerializer* ZEBTQAnalyticForm::Open(ZEBTQSerializer* node, const char16_t* name) {
     ZEBTQSerializer* element = nullptr;
     if (!node || FAILED(node->AddElement(name, element)) || !element) {
         ZEBTQ_REPORT();
@@ -60,7 +60,7 @@ ZEBTQSerializer* ZEBTQAnalyticForm::AddElement(ZEBTQSerializer* node, const char
     return element;
 }
 
-const ZEBTQDeserializer* ZEBTQAnalyticForm::GetElement(const ZEBTQDeserializer* node, const char16_t* name) {
+const ZEBTQDeserializer* ZEBTQAnalyticForm::Open(const ZEBTQDeserializer* node, const char16_t* name) {
     ZEBTQDeserializer* element = nullptr;
     if (node)
         node->GetElement(name, element);
@@ -74,10 +74,10 @@ void ZEBTQAnalyticForm::Report() {
 }
 
 ZEBTQSerializer* ZEBTQAnalyticForm::AddCoordinates(ZEBTQSerializer* element) {
-    return AddElement(element, u"Coordinates");
+    return Open(element, u"Coordinates");
 }
 
 // The base part read stays applied when "Coordinates" is missing.
 const ZEBTQDeserializer* ZEBTQAnalyticForm::GetCoordinates(const ZEBTQDeserializer* element) {
-    return GetElement(element, u"Coordinates");
+    return Open(element, u"Coordinates");
 }

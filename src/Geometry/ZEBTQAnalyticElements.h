@@ -117,8 +117,8 @@ private:
 // The element form of the family: the class element, and the reports of the family's walk, made
 // here (the family's reports are told apart from those of the base part and of the nodes).
 struct ZEBTQAnalyticForm {
-    static ZEBTQSerializer* AddElement(ZEBTQSerializer* node, const char16_t* name);
-    static const ZEBTQDeserializer* GetElement(const ZEBTQDeserializer* node, const char16_t* name);
+    static ZEBTQSerializer* Open(ZEBTQSerializer* node, const char16_t* name);
+    static const ZEBTQDeserializer* Open(const ZEBTQDeserializer* node, const char16_t* name);
     static void Report();
     // "Coordinates" added to / taken from the class element; null (reported) when it cannot be.
     static ZEBTQSerializer* AddCoordinates(ZEBTQSerializer* element);
