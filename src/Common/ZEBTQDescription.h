@@ -52,6 +52,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -113,13 +114,18 @@ struct ZEBTQReadWalk : ZEBTQWalk {
     std::u16string text; // the texts read, one after another, in one buffer
 };
 
+// Opening a kind's element: the new element `name` of `node`, or the next one that `node` holds;
+// null, reported by `report` (the form's own), for a null node, a failed addition or no such element.
+ZEBTQSerializer* ZEBTQOpenChild(ZEBTQSerializer* node, const char16_t* name, void (*report)());
+const ZEBTQDeserializer* ZEBTQOpenChild(const ZEBTQDeserializer* node, const char16_t* name,
+                                        void (*report)());
+
 // The default element form: opening an element, and the reports of the generic walk.
 struct ZEBTQElementForm {
-    // The new element `name` of `node`; null (reported) for a null node or a failed addition.
-    static ZEBTQSerializer* Open(ZEBTQSerializer* node, const char16_t* name);
-    // The next element `name` of `node`; null (reported) for a null node or no such element.
-    static const ZEBTQDeserializer* Open(const ZEBTQDeserializer* node, const char16_t* name);
     static void Report();
+    template <class Node> static Node* Open(Node* node, const char16_t* name) {
+        return ZEBTQOpenChild(node, name, &Report);
+    }
 };
 
 // Applies a row's failure policy; false when the walk stops.
@@ -192,7 +198,7 @@ template <class T, class V> constexpr ZEBTQField<T, V> ZEBTQMemberRaising(V T::*
     return {member, flag};
 }
 
-// Through functions, usually captureless lambdas. The getter is one of
+// Through functions: member functions or captureless lambdas. The getter is one of
 //   V get(const T&)                      always a value
 //   std::optional<V> get(const T&)       no value: the row is absent
 //   HRESULT get(const T&, V&)            a failure fails the row
@@ -218,9 +224,9 @@ ZEBTQStep ZEBTQGetValue(const ZEBTQField<C, M>& access, const T& entity, V& out)
 template <class V, class T, class G, class S>
 ZEBTQStep ZEBTQGetValue(const ZEBTQVia<G, S>& access, const T& entity, V& out) {
     if constexpr (std::is_invocable_v<const G&, const T&, V&>) {
-        return FAILED(access.get(entity, out)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        return FAILED(std::invoke(access.get, entity, out)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
     } else {
-        auto value = access.get(entity);
+        auto value = std::invoke(access.get, entity);
         if constexpr (ZEBTQIsOptional<decltype(value)>) {
             if (!value)
                 return ZEBTQStep::Absent;
@@ -242,10 +248,10 @@ ZEBTQStep ZEBTQSetValue(const ZEBTQField<C, M>& access, T& entity, const V& valu
 template <class V, class T, class G, class S>
 ZEBTQStep ZEBTQSetValue(const ZEBTQVia<G, S>& access, T& entity, const V& value) {
     if constexpr (std::is_void_v<std::invoke_result_t<const S&, T&, const V&>>) {
-        access.set(entity, value);
+        std::invoke(access.set, entity, value);
         return ZEBTQStep::Done;
     } else {
-        return FAILED(access.set(entity, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        return FAILED(std::invoke(access.set, entity, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
     }
 }
 
@@ -359,8 +365,7 @@ template <class K, class T> HRESULT ZEBTQWritePart(const T& entity, ZEBTQSeriali
     if constexpr (ZEBTQAnyRowGated(K::rows))
         element->GetVersion(walk.version);
     if constexpr (!std::is_void_v<typename K::Base>) {
-        using Base = typename K::Base;
-        if (FAILED(entity.Base::Serialize(element))) {
+        if (FAILED(entity.K::Base::Serialize(element))) {
             Form::Report();
             return E_FAIL;
         }
@@ -376,8 +381,7 @@ HRESULT ZEBTQReadPart(T& entity, const ZEBTQDeserializer* element, const ZEBTQId
     if constexpr (ZEBTQAnyRowGated(K::rows))
         element->GetVersion(walk.version);
     if constexpr (!std::is_void_v<typename K::Base>) {
-        using Base = typename K::Base;
-        if (FAILED(entity.Base::Deserialize(element, map))) {
+        if (FAILED(entity.K::Base::Deserialize(element, map))) {
             Form::Report();
             return E_FAIL;
         }
@@ -600,7 +604,7 @@ template <class G, class S> struct ZEBTQFlaggedItem : ZEBTQRow<ZEBTQFlaggedItem<
         ZEBTQSerializer* group = nullptr;
         if (FAILED(element->AddElement(this->key, group)) || !group)
             return ZEBTQStep::Failed;
-        const std::optional<double> value = get(entity);
+        const std::optional<double> value = std::invoke(get, entity);
         ZEBTQSerializer* child = nullptr;
         if (FAILED(group->AddElement(hasKey, child, value.has_value())) &&
             !ZEBTQApply<Form>(walk, this->onFail))

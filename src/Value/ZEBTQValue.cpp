@@ -21,7 +21,7 @@ template <> struct ZEBTQKind<ZEBTQValue> {
                 return std::nullopt;
             return q;
         },
-        [](ZEBTQValue& v, const Quantity& q) { return v.SetPhysicalQuantity(q); });
+        &ZEBTQValue::SetPhysicalQuantity);
     static constexpr auto rows =
         std::tuple{ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantity, ZEBTQReportAbort)
                        .below(u"V4.0")
