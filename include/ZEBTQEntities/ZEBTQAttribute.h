@@ -42,14 +42,6 @@ protected:
     ZEBTQAttribute(const ZEBTQAttribute& other, QELDynamicObject::CopyMode mode);
     ~ZEBTQAttribute() override;
 
-    // Writes the element `elementName` with the attribute part and the children as `childListName`
-    // references named `elementName`; reads it back the same way. Shared by parameters and states.
-    HRESULT SerializeAttribute(ZEBTQSerializer* node, const char16_t* elementName,
-                               const char16_t* childListName, ZEBTQSerializer*& element) const;
-    HRESULT DeserializeAttribute(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
-                                 const char16_t* elementName, const char16_t* childListName,
-                                 const ZEBTQDeserializer*& element);
-
 private:
     struct Parents;
     bool IsParameter() const;

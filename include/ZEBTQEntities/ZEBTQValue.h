@@ -5,7 +5,6 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQEnumerations.h"
 
-#include <functional>
 
 // A value carries a physical quantity (0, "NoPhysicalQuantity", means none is set; once set it can
 // be changed but not cleared). Its element holds the entity part, then "PhysicalQuantity" when a
@@ -26,15 +25,6 @@ protected:
     ZEBTQValue();
     ZEBTQValue(const ZEBTQValue& other, QELDynamicObject::CopyMode mode);
     ~ZEBTQValue() override;
-
-    // Writes the concrete kind's element `elementName` with the value part, and hands it to
-    // `writeValue` for the "Value" child; reads it back the same way. Shared by the plain kinds.
-    // `writeValue` adds the "Value" child to the element; `readValue` reads it from the element.
-    HRESULT SerializeKind(ZEBTQSerializer* node, const char16_t* elementName,
-                          const std::function<HRESULT(ZEBTQSerializer* element)>& writeValue) const;
-    HRESULT DeserializeKind(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
-                            const char16_t* elementName,
-                            const std::function<HRESULT(const ZEBTQDeserializer* element)>& readValue);
 
 private:
     ZEBTQPhysicalQuantity::Enum m_quantity = ZEBTQPhysicalQuantity::NoPhysicalQuantity;

@@ -52,16 +52,12 @@ template <> struct ZEBTQKind<ZEBTQBody> {
     }
 
     static constexpr auto rows = std::tuple{
-        ZEBTQTransformationRow(
-            u"Position",
-            ZEBTQAccess(
-                [](const B& b) {
-                    ZEBMathTransformation placement;
-                    b.GetPosition(placement);
-                    return placement;
-                },
-                [](B& b, const ZEBMathTransformation& placement) { return b.SetPosition(placement, 1); }),
-            ZEBTQReport),
+        ZEBTQTransformationRow(u"Position",
+                               ZEBTQAccess(&B::GetPosition,
+                                           [](B& b, const ZEBMathTransformation& placement) {
+                                               return b.SetPosition(placement, 1);
+                                           }),
+                               ZEBTQReport),
         ZEBTQGroupRow(
             u"Velocity", ZEBTQReport,
             ZEBTQCoordinatesRow<ZEBMathVector>(u"LinearVelocity",

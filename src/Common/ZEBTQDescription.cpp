@@ -1,20 +1,21 @@
 #include "Common/ZEBTQDescription.h"
 
-ZEBTQSerializer* ZEBTQElementForm::AddElement(ZEBTQSerializer* node, const char16_t* name) {
+ZEBTQSerializer* ZEBTQOpenChild(ZEBTQSerializer* node, const char16_t* name, void (*report)()) {
     ZEBTQSerializer* element = nullptr;
     if (!node || FAILED(node->AddElement(name, element)) || !element) {
-        ZEBTQ_REPORT();
+        report();
         return nullptr;
     }
     return element;
 }
 
-const ZEBTQDeserializer* ZEBTQElementForm::GetElement(const ZEBTQDeserializer* node, const char16_t* name) {
+const ZEBTQDeserializer* ZEBTQOpenChild(const ZEBTQDeserializer* node, const char16_t* name,
+                                        void (*report)()) {
     ZEBTQDeserializer* element = nullptr;
     if (node)
         node->GetElement(name, element);
     if (!element)
-        ZEBTQ_REPORT();
+        report();
     return element;
 }
 

@@ -52,6 +52,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,7 +67,18 @@ struct ZEBTQGate {
     const char16_t* from = nullptr;
     const char16_t* below = nullptr;
     bool admits(const std::u16string& version) const {
-        return (!from || version >= from) && (!below || version < below);
+        return (!from || Compare(version, from) >= 0) && (!below || Compare(version, below) < 0);
+    }
+    constexpr bool bounded() const { return from || below; }
+    // std::u16string's comparison with a zero-terminated text, without measuring the text first.
+    static int Compare(const std::u16string& version, const char16_t* tag) {
+        std::size_t i = 0;
+        for (; i < version.size() && tag[i]; ++i)
+            if (version[i] != tag[i])
+                return version[i] < tag[i] ? -1 : 1;
+        if (i < version.size())
+            return 1;
+        return tag[i] ? -1 : 0;
     }
 };
 
@@ -99,15 +111,21 @@ struct ZEBTQWriteWalk : ZEBTQWalk {};
 struct ZEBTQReadWalk : ZEBTQWalk {
     explicit ZEBTQReadWalk(const ZEBTQIdentifierMap& identifiers) : map(identifiers) {}
     const ZEBTQIdentifierMap& map;
+    std::u16string text; // the texts read, one after another, in one buffer
 };
+
+// Opening a kind's element: the new element `name` of `node`, or the next one that `node` holds;
+// null, reported by `report` (the form's own), for a null node, a failed addition or no such element.
+ZEBTQSerializer* ZEBTQOpenChild(ZEBTQSerializer* node, const char16_t* name, void (*report)());
+const ZEBTQDeserializer* ZEBTQOpenChild(const ZEBTQDeserializer* node, const char16_t* name,
+                                        void (*report)());
 
 // The default element form: opening an element, and the reports of the generic walk.
 struct ZEBTQElementForm {
-    // The new element `name` of `node`; null (reported) for a null node or a failed addition.
-    static ZEBTQSerializer* AddElement(ZEBTQSerializer* node, const char16_t* name);
-    // The next element `name` of `node`; null (reported) for a null node or no such element.
-    static const ZEBTQDeserializer* GetElement(const ZEBTQDeserializer* node, const char16_t* name);
     static void Report();
+    template <class Node> static Node* Open(Node* node, const char16_t* name) {
+        return ZEBTQOpenChild(node, name, &Report);
+    }
 };
 
 // Applies a row's failure policy; false when the walk stops.
@@ -168,23 +186,19 @@ template <class Derived> struct ZEBTQRow : ZEBTQRowSettings {
 
 // How a row fetches and stores its value ----------------------------------------------------------
 
-// Straight from and into a member.
-template <class T, class V> struct ZEBTQField { V T::*member; };
+// Straight from and into a member; storing also raises the flag member, when there is one.
+template <class T, class V> struct ZEBTQField {
+    V T::*member;
+    bool T::*flag = nullptr;
+};
 template <class T, class V> constexpr ZEBTQField<T, V> ZEBTQMember(V T::*member) {
     return {member};
 }
-
-// Straight from and into a member; storing also raises a flag member.
-template <class T, class V> struct ZEBTQFlaggingField {
-    V T::*member;
-    bool T::*flag;
-};
-template <class T, class V>
-constexpr ZEBTQFlaggingField<T, V> ZEBTQMemberRaising(V T::*member, bool T::*flag) {
+template <class T, class V> constexpr ZEBTQField<T, V> ZEBTQMemberRaising(V T::*member, bool T::*flag) {
     return {member, flag};
 }
 
-// Through functions, usually captureless lambdas. The getter is one of
+// Through functions: member functions or captureless lambdas. The getter is one of
 //   V get(const T&)                      always a value
 //   std::optional<V> get(const T&)       no value: the row is absent
 //   HRESULT get(const T&, V&)            a failure fails the row
@@ -207,17 +221,12 @@ ZEBTQStep ZEBTQGetValue(const ZEBTQField<C, M>& access, const T& entity, V& out)
     out = entity.*access.member;
     return ZEBTQStep::Done;
 }
-template <class V, class T, class C, class M>
-ZEBTQStep ZEBTQGetValue(const ZEBTQFlaggingField<C, M>& access, const T& entity, V& out) {
-    out = entity.*access.member;
-    return ZEBTQStep::Done;
-}
 template <class V, class T, class G, class S>
 ZEBTQStep ZEBTQGetValue(const ZEBTQVia<G, S>& access, const T& entity, V& out) {
     if constexpr (std::is_invocable_v<const G&, const T&, V&>) {
-        return FAILED(access.get(entity, out)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        return FAILED(std::invoke(access.get, entity, out)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
     } else {
-        auto value = access.get(entity);
+        auto value = std::invoke(access.get, entity);
         if constexpr (ZEBTQIsOptional<decltype(value)>) {
             if (!value)
                 return ZEBTQStep::Absent;
@@ -232,21 +241,17 @@ ZEBTQStep ZEBTQGetValue(const ZEBTQVia<G, S>& access, const T& entity, V& out) {
 template <class V, class T, class C, class M>
 ZEBTQStep ZEBTQSetValue(const ZEBTQField<C, M>& access, T& entity, const V& value) {
     entity.*access.member = value;
-    return ZEBTQStep::Done;
-}
-template <class V, class T, class C, class M>
-ZEBTQStep ZEBTQSetValue(const ZEBTQFlaggingField<C, M>& access, T& entity, const V& value) {
-    entity.*access.member = value;
-    entity.*access.flag = true;
+    if (access.flag)
+        entity.*access.flag = true;
     return ZEBTQStep::Done;
 }
 template <class V, class T, class G, class S>
 ZEBTQStep ZEBTQSetValue(const ZEBTQVia<G, S>& access, T& entity, const V& value) {
     if constexpr (std::is_void_v<std::invoke_result_t<const S&, T&, const V&>>) {
-        access.set(entity, value);
+        std::invoke(access.set, entity, value);
         return ZEBTQStep::Done;
     } else {
-        return FAILED(access.set(entity, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        return FAILED(std::invoke(access.set, entity, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
     }
 }
 
@@ -314,6 +319,19 @@ template <class N, std::size_t Size> constexpr bool ZEBTQIsPermutation(const std
     return true;
 }
 
+// Whether any row (a group's rows included) has a version gate: only then is the version fetched.
+template <class Row> constexpr bool ZEBTQRowIsGated(const Row& row) {
+    if constexpr (requires { row.rows; })
+        return row.gate.bounded() ||
+               std::apply([](const auto&... inner) { return (ZEBTQRowIsGated(inner) || ... || false); },
+                          row.rows);
+    else
+        return row.gate.bounded();
+}
+template <class Rows> constexpr bool ZEBTQAnyRowGated(const Rows& rows) {
+    return std::apply([](const auto&... row) { return (ZEBTQRowIsGated(row) || ... || false); }, rows);
+}
+
 template <class Form> HRESULT ZEBTQFinish(const ZEBTQWalk& walk) {
     if (walk.aborted)
         return E_FAIL;
@@ -344,10 +362,10 @@ template <class K> constexpr bool ZEBTQNullNodeIsOk() {
 template <class K, class T> HRESULT ZEBTQWritePart(const T& entity, ZEBTQSerializer* element) {
     using Form = typename K::Form;
     ZEBTQWriteWalk walk;
-    element->GetVersion(walk.version);
+    if constexpr (ZEBTQAnyRowGated(K::rows))
+        element->GetVersion(walk.version);
     if constexpr (!std::is_void_v<typename K::Base>) {
-        using Base = typename K::Base;
-        if (FAILED(entity.Base::Serialize(element))) {
+        if (FAILED(entity.K::Base::Serialize(element))) {
             Form::Report();
             return E_FAIL;
         }
@@ -360,10 +378,10 @@ template <class K, class T>
 HRESULT ZEBTQReadPart(T& entity, const ZEBTQDeserializer* element, const ZEBTQIdentifierMap& map) {
     using Form = typename K::Form;
     ZEBTQReadWalk walk(map);
-    element->GetVersion(walk.version);
+    if constexpr (ZEBTQAnyRowGated(K::rows))
+        element->GetVersion(walk.version);
     if constexpr (!std::is_void_v<typename K::Base>) {
-        using Base = typename K::Base;
-        if (FAILED(entity.Base::Deserialize(element, map))) {
+        if (FAILED(entity.K::Base::Deserialize(element, map))) {
             Form::Report();
             return E_FAIL;
         }
@@ -381,256 +399,185 @@ HRESULT ZEBTQReadPart(T& entity, const ZEBTQDeserializer* element, const ZEBTQId
     return ZEBTQFinish<Form>(walk);
 }
 
-// A kind's Serialize: its element (or the node it is given) with the base part and the rows.
-template <class T> HRESULT ZEBTQWriteKind(const T& entity, ZEBTQSerializer* node) {
-    using K = ZEBTQKind<T>;
+// The element that a kind's part goes into: the kind's own element, opened by its form (a null node
+// or a failure: reported, E_FAIL), or, for a kind without one, the node it is given (a null node:
+// reported, E_FAIL, unless the kind says `nullNodeIsOk`). Null, with the status, when there is none.
+template <class K, class Node> Node ZEBTQOpenElement(Node node, HRESULT& status) {
     using Form = typename K::Form;
     if constexpr (ZEBTQHasElement<K>) {
-        ZEBTQSerializer* element = Form::AddElement(node, K::element);
-        return element ? ZEBTQWritePart<K>(entity, element) : E_FAIL;
+        const Node element = Form::Open(node, K::element);
+        status = element ? S_OK : E_FAIL;
+        return element;
     } else {
-        if (!node) {
-            if constexpr (ZEBTQNullNodeIsOk<K>())
-                return S_OK;
+        status = S_OK;
+        if (!node && !ZEBTQNullNodeIsOk<K>()) {
             Form::Report();
-            return E_FAIL;
+            status = E_FAIL;
         }
-        return ZEBTQWritePart<K>(entity, node);
+        return node;
     }
 }
 
-// A kind's Deserialize: the next element of the kind's name (or the node it is given) read back.
+// A kind's Serialize and Deserialize: the element, with the base part and the rows.
+template <class T> HRESULT ZEBTQWriteKind(const T& entity, ZEBTQSerializer* node) {
+    HRESULT status = S_OK;
+    ZEBTQSerializer* element = ZEBTQOpenElement<ZEBTQKind<T>>(node, status);
+    return element ? ZEBTQWritePart<ZEBTQKind<T>>(entity, element) : status;
+}
 template <class T>
 HRESULT ZEBTQReadKind(T& entity, const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
-    using K = ZEBTQKind<T>;
-    using Form = typename K::Form;
-    if constexpr (ZEBTQHasElement<K>) {
-        const ZEBTQDeserializer* element = Form::GetElement(node, K::element);
-        return element ? ZEBTQReadPart<K>(entity, element, map) : E_FAIL;
-    } else {
-        if (!node) {
-            if constexpr (ZEBTQNullNodeIsOk<K>())
-                return S_OK;
-            Form::Report();
-            return E_FAIL;
-        }
-        return ZEBTQReadPart<K>(entity, node, map);
-    }
+    HRESULT status = S_OK;
+    const ZEBTQDeserializer* element = ZEBTQOpenElement<ZEBTQKind<T>>(node, status);
+    return element ? ZEBTQReadPart<ZEBTQKind<T>>(entity, element, map) : status;
 }
 
 // Value rows --------------------------------------------------------------------------------------
 
-// The value types that the tree stores as they are.
-template <class V>
-concept ZEBTQPlainValue = std::is_same_v<V, double> || std::is_same_v<V, int> || std::is_same_v<V, bool> ||
-    std::is_same_v<V, std::u16string>;
-
-// An attribute of the element.
-template <ZEBTQPlainValue V, class A> struct ZEBTQAttributeItem : ZEBTQRow<ZEBTQAttributeItem<V, A>> {
+// A row holding one value, written and read by its codec: Write(element, key, value) and
+// Read(element, key, value, walk) answer the node's status.
+template <class Codec, class A> struct ZEBTQValueItem : ZEBTQRow<ZEBTQValueItem<Codec, A>> {
+    Codec codec;
     A access;
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        V value{};
+        typename Codec::Value value{};
         if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
             return got;
-        return FAILED(element->AddAttribute(this->key, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        return FAILED(codec.Write(element, this->key, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
     }
     template <class Form, class T>
-    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
-        V value{};
-        if (FAILED(element->GetAttribute(this->key, value)))
-            return ZEBTQStep::Failed;
-        return ZEBTQSetValue(access, entity, value);
-    }
-};
-template <ZEBTQPlainValue V, class A>
-constexpr ZEBTQAttributeItem<V, A> ZEBTQAttributeRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    ZEBTQAttributeItem<V, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.access = access;
-    return row;
-}
-
-// A child element holding the value.
-template <ZEBTQPlainValue V, class A> struct ZEBTQValueItem : ZEBTQRow<ZEBTQValueItem<V, A>> {
-    A access;
-    template <class Form, class T>
-    ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        V value{};
-        if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
-            return got;
-        ZEBTQSerializer* child = nullptr;
-        return FAILED(element->AddElement(this->key, child, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
-    }
-    template <class Form, class T>
-    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
-        V value{};
-        ZEBTQDeserializer* child = nullptr;
-        if (FAILED(element->GetElement(this->key, child, value)))
-            return ZEBTQStep::Failed;
-        return ZEBTQSetValue(access, entity, value);
-    }
-};
-template <ZEBTQPlainValue V, class A>
-constexpr ZEBTQValueItem<V, A> ZEBTQValueRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    ZEBTQValueItem<V, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.access = access;
-    return row;
-}
-
-// An enumeration as a child element: by the name its table gives (Named) or as its number.
-template <class E, bool Named, class A> struct ZEBTQEnumItem : ZEBTQRow<ZEBTQEnumItem<E, Named, A>> {
-    std::span<const ZEBTQEnumNameRow> names;
-    A access;
-    template <class Form, class T>
-    ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        E value{};
-        if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
-            return got;
-        ZEBTQSerializer* child = nullptr;
-        const HRESULT added = Named ? element->AddElement(this->key, child, ZEBTQEnumToString(names, value))
-                                    : element->AddElement(this->key, child, static_cast<int>(value));
-        return FAILED(added) ? ZEBTQStep::Failed : ZEBTQStep::Done;
-    }
-    template <class Form, class T>
-    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
-        ZEBTQDeserializer* child = nullptr;
-        if constexpr (Named) {
-            std::u16string name;
-            if (FAILED(element->GetElement(this->key, child, name)))
+    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
+        if constexpr (std::is_same_v<typename Codec::Value, std::u16string>) {
+            if (FAILED(codec.Read(element, this->key, walk.text, walk)))
                 return ZEBTQStep::Failed;
-            return ZEBTQSetValue(access, entity, ZEBTQEnumFromString<E>(names, name));
+            return ZEBTQSetValue(access, entity, walk.text);
         } else {
-            int number = 0;
-            if (FAILED(element->GetElement(this->key, child, number)))
+            typename Codec::Value value{};
+            if (FAILED(codec.Read(element, this->key, value, walk)))
                 return ZEBTQStep::Failed;
-            return ZEBTQSetValue(access, entity, static_cast<E>(number));
+            return ZEBTQSetValue(access, entity, value);
         }
     }
 };
+template <class Codec, class A>
+constexpr ZEBTQValueItem<Codec, A> ZEBTQRowOf(const char16_t* key, Codec codec, A access,
+                                              ZEBTQOnFail onFail) {
+    return {{{key, onFail}}, codec, access};
+}
+
+// A double, an int, a bool or a text as a child element (Attribute false) or an attribute.
+template <class V, bool Attribute> struct ZEBTQPlainCodec {
+    using Value = V;
+    HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const V& value) const {
+        ZEBTQSerializer* child = nullptr;
+        return Attribute ? element->AddAttribute(key, value) : element->AddElement(key, child, value);
+    }
+    HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
+        ZEBTQDeserializer* child = nullptr;
+        return Attribute ? element->GetAttribute(key, value) : element->GetElement(key, child, value);
+    }
+};
+template <class V, class A> constexpr auto ZEBTQValueRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+    return ZEBTQRowOf(key, ZEBTQPlainCodec<V, false>{}, access, onFail);
+}
+template <class V, class A>
+constexpr auto ZEBTQAttributeRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+    return ZEBTQRowOf(key, ZEBTQPlainCodec<V, true>{}, access, onFail);
+}
+
+// An enumeration as a child element: by the name its table gives, or (no table) as its number.
+template <class E> struct ZEBTQEnumCodec {
+    using Value = E;
+    std::span<const ZEBTQEnumNameRow> names;
+    HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const E& value) const {
+        ZEBTQSerializer* child = nullptr;
+        return names.empty() ? element->AddElement(key, child, static_cast<int>(value))
+                             : element->AddElement(key, child, ZEBTQEnumToString(names, value));
+    }
+    HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, E& value, ZEBTQReadWalk& walk) const {
+        ZEBTQDeserializer* child = nullptr;
+        int number = 0;
+        const HRESULT read = names.empty() ? element->GetElement(key, child, number)
+                                           : element->GetElement(key, child, walk.text);
+        value = names.empty() ? static_cast<E>(number) : ZEBTQEnumFromString<E>(names, walk.text);
+        return read;
+    }
+};
 template <class E, class A, std::size_t N>
-constexpr ZEBTQEnumItem<E, true, A> ZEBTQEnumNameRow(const char16_t* key, const ZEBTQEnumNameRow (&names)[N],
-                                                     A access, ZEBTQOnFail onFail) {
-    ZEBTQEnumItem<E, true, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.names = names;
-    row.access = access;
-    return row;
+constexpr auto ZEBTQEnumNameRow(const char16_t* key, const ZEBTQEnumNameRow (&names)[N], A access,
+                                ZEBTQOnFail onFail) {
+    return ZEBTQRowOf(key, ZEBTQEnumCodec<E>{names}, access, onFail);
 }
 template <class E, class A>
-constexpr ZEBTQEnumItem<E, false, A> ZEBTQEnumNumberRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    ZEBTQEnumItem<E, false, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.access = access;
-    return row;
+constexpr auto ZEBTQEnumNumberRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+    return ZEBTQRowOf(key, ZEBTQEnumCodec<E>{}, access, onFail);
 }
 
 // A point or a vector, spatial (as the serialization services write it) or planar, or a planar angle
-// ("Px".., "Vx".. or "Va" children, ZEBTQTransformElements.h). The helpers report their own failures; reading
-// starts from the default value, so that a missing component counts as 0, and stores nothing when the element
-// is missing.
-template <class V, class A> struct ZEBTQCoordinatesItem : ZEBTQRow<ZEBTQCoordinatesItem<V, A>> {
-    A access;
-    template <class Form, class T>
-    ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        V value;
-        if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
-            return got;
-        return FAILED(ZEBTQWriteCoordinates(element, this->key, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+// ("Px".., "Vx".. or "Va" children, ZEBTQTransformElements.h). The helpers report their own
+// failures; reading starts from the default value, so that a missing component counts as 0, and
+// stores nothing when the element is missing.
+template <class V> struct ZEBTQCoordinatesCodec {
+    using Value = V;
+    HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const V& value) const {
+        return ZEBTQWriteCoordinates(element, key, value);
     }
-    template <class Form, class T>
-    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
-        V value{};
-        if (FAILED(ZEBTQReadCoordinates(element, this->key, value)))
-            return ZEBTQStep::Failed;
-        return ZEBTQSetValue(access, entity, value);
+    HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
+        return ZEBTQReadCoordinates(element, key, value);
     }
 };
 template <class V, class A>
-constexpr ZEBTQCoordinatesItem<V, A> ZEBTQCoordinatesRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    ZEBTQCoordinatesItem<V, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.access = access;
-    return row;
+constexpr auto ZEBTQCoordinatesRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+    return ZEBTQRowOf(key, ZEBTQCoordinatesCodec<V>{}, access, onFail);
 }
 
-// A transformation ("Translation" and "Rotation") or a matrix by columns, spatial or planar
-// (ZEBTQTransformElements.h), in a child element of its own.
-// A planar transformation's children are named as `names` says.
-template <class Value>
-Value ZEBTQReadLayout(const ZEBTQDeserializer* element, const ZEBTQTransformationNames& names) {
-    if constexpr (std::is_same_v<Value, ZEBMathTransformation>)
-        return ZEBTQReadTransformation(element);
-    else if constexpr (std::is_same_v<Value, ZEBMathTransformation2D>)
-        return ZEBTQReadTransformation2D(element, names);
-    else if constexpr (std::is_same_v<Value, ZEBMath3x3Matrix>)
-        return ZEBTQReadMatrixColumns(element);
-    else
-        return ZEBTQReadMatrixColumns2D(element);
-}
-template <class Value, class A> struct ZEBTQMatrixItem : ZEBTQRow<ZEBTQMatrixItem<Value, A>> {
+// A transformation ("Translation" and "Rotation") or a matrix by columns, spatial or planar, in a
+// child element of its own (ZEBTQTransformElements.h); a missing element fails the row. A planar
+// transformation's children are named as `names` says.
+template <class V> struct ZEBTQMatrixCodec {
+    using Value = V;
     static constexpr bool Transformation =
-        std::is_same_v<Value, ZEBMathTransformation> || std::is_same_v<Value, ZEBMathTransformation2D>;
-    A access;
+        std::is_same_v<V, ZEBMathTransformation> || std::is_same_v<V, ZEBMathTransformation2D>;
     ZEBTQTransformationNames names = ZEBTQPlacementNames;
-
-    // A planar transformation whose children have other names.
-    constexpr ZEBTQMatrixItem named(const ZEBTQTransformationNames& layout) const {
-        static_assert(std::is_same_v<Value, ZEBMathTransformation2D>);
-        ZEBTQMatrixItem row = *this;
-        row.names = layout;
-        return row;
-    }
-
-    template <class Form, class T>
-    ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        Value value;
-        if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
-            return got;
+    HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const V& value) const {
         ZEBTQSerializer* child = nullptr;
-        if (FAILED(element->AddElement(this->key, child)) || !child)
-            return ZEBTQStep::Failed;
-        if constexpr (std::is_same_v<Value, ZEBMathTransformation2D>)
+        if (FAILED(element->AddElement(key, child)) || !child)
+            return E_FAIL;
+        if constexpr (std::is_same_v<V, ZEBMathTransformation2D>)
             ZEBTQWriteTransformation(child, value, names);
         else if constexpr (Transformation)
             ZEBTQWriteTransformation(child, value);
         else
             ZEBTQWriteMatrixColumns(child, value);
-        return ZEBTQStep::Done;
+        return S_OK;
     }
-    template <class Form, class T>
-    ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
+    HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
         ZEBTQDeserializer* child = nullptr;
-        element->GetElement(this->key, child);
+        element->GetElement(key, child);
         if (!child)
-            return ZEBTQStep::Failed;
-        return ZEBTQSetValue(access, entity, ZEBTQReadLayout<Value>(child, names));
+            return E_FAIL;
+        if constexpr (std::is_same_v<V, ZEBMathTransformation>)
+            value = ZEBTQReadTransformation(child);
+        else if constexpr (std::is_same_v<V, ZEBMathTransformation2D>)
+            value = ZEBTQReadTransformation2D(child, names);
+        else if constexpr (std::is_same_v<V, ZEBMath3x3Matrix>)
+            value = ZEBTQReadMatrixColumns(child);
+        else
+            value = ZEBTQReadMatrixColumns2D(child);
+        return S_OK;
     }
 };
-template <class Value = ZEBMathTransformation, class A>
-constexpr ZEBTQMatrixItem<Value, A> ZEBTQTransformationRow(const char16_t* key, A access,
-                                                           ZEBTQOnFail onFail) {
-    static_assert(ZEBTQMatrixItem<Value, A>::Transformation);
-    ZEBTQMatrixItem<Value, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.access = access;
-    return row;
+// `names` names a planar transformation's children.
+template <class V = ZEBMathTransformation, class A>
+constexpr auto ZEBTQTransformationRow(const char16_t* key, A access, ZEBTQOnFail onFail,
+                                      const ZEBTQTransformationNames& names = ZEBTQPlacementNames) {
+    static_assert(ZEBTQMatrixCodec<V>::Transformation);
+    return ZEBTQRowOf(key, ZEBTQMatrixCodec<V>{names}, access, onFail);
 }
-template <class Value = ZEBMath3x3Matrix, class A>
-constexpr ZEBTQMatrixItem<Value, A> ZEBTQMatrixRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    static_assert(!ZEBTQMatrixItem<Value, A>::Transformation);
-    ZEBTQMatrixItem<Value, A> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.access = access;
-    return row;
+template <class V = ZEBMath3x3Matrix, class A>
+constexpr auto ZEBTQMatrixRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+    static_assert(!ZEBTQMatrixCodec<V>::Transformation);
+    return ZEBTQRowOf(key, ZEBTQMatrixCodec<V>{}, access, onFail);
 }
 
 // A child element holding rows of its own. A group that cannot be added or is missing fails the row
@@ -658,11 +605,7 @@ template <class Rows> struct ZEBTQGroupItem : ZEBTQRow<ZEBTQGroupItem<Rows>> {
 template <class... Rows>
 constexpr ZEBTQGroupItem<std::tuple<Rows...>> ZEBTQGroupRow(const char16_t* key, ZEBTQOnFail onFail,
                                                             Rows... rows) {
-    ZEBTQGroupItem<std::tuple<Rows...>> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.rows = std::tuple<Rows...>(rows...);
-    return row;
+    return {{{key, onFail}}, std::tuple<Rows...>(rows...)};
 }
 
 // A group holding a flag (`hasKey`) and, when the flag is raised, a double (`valueKey`). The getter
@@ -678,7 +621,7 @@ template <class G, class S> struct ZEBTQFlaggedItem : ZEBTQRow<ZEBTQFlaggedItem<
         ZEBTQSerializer* group = nullptr;
         if (FAILED(element->AddElement(this->key, group)) || !group)
             return ZEBTQStep::Failed;
-        const std::optional<double> value = get(entity);
+        const std::optional<double> value = std::invoke(get, entity);
         ZEBTQSerializer* child = nullptr;
         if (FAILED(group->AddElement(hasKey, child, value.has_value())) &&
             !ZEBTQApply<Form>(walk, this->onFail))
@@ -709,14 +652,7 @@ template <class G, class S> struct ZEBTQFlaggedItem : ZEBTQRow<ZEBTQFlaggedItem<
 template <class G, class S>
 constexpr ZEBTQFlaggedItem<G, S> ZEBTQFlaggedRow(const char16_t* group, const char16_t* hasKey,
                                                  const char16_t* valueKey, G get, S set, ZEBTQOnFail onFail) {
-    ZEBTQFlaggedItem<G, S> row{};
-    row.key = group;
-    row.onFail = onFail;
-    row.hasKey = hasKey;
-    row.valueKey = valueKey;
-    row.get = get;
-    row.set = set;
-    return row;
+    return {{{group, onFail}}, hasKey, valueKey, get, set};
 }
 
 // A row with a rule of its own: `write(const T&, ZEBTQSerializer* element)` and
@@ -737,10 +673,5 @@ template <class W, class R> struct ZEBTQHookItem : ZEBTQRow<ZEBTQHookItem<W, R>>
 };
 template <class W, class R>
 constexpr ZEBTQHookItem<W, R> ZEBTQHookRow(const char16_t* key, W write, R read, ZEBTQOnFail onFail) {
-    ZEBTQHookItem<W, R> row{};
-    row.key = key;
-    row.onFail = onFail;
-    row.write = write;
-    row.read = read;
-    return row;
+    return {{{key, onFail}}, write, read};
 }

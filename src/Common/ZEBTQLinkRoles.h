@@ -54,21 +54,45 @@ struct ZEBTQRoleSettings {
     ZEBTQUnlink unlink = ZEBTQUnlink::No;
     ZEBTQHold hold = ZEBTQHold::Holds;
 };
+// Builders take them as {name, opposite, list element, reference element}.
+struct ZEBTQRoleNames {
+    const char* name;
+    const char* opposite;
+    const char16_t* listElement;
+    const char16_t* referenceElement;
+};
+constexpr ZEBTQRoleSettings ZEBTQSettingsOf(const ZEBTQRoleNames& names, ZEBTQUnlink unlink, ZEBTQHold hold) {
+    return {names.name, names.opposite, names.listElement, names.referenceElement, unlink, hold};
+}
 
-// The operations that every kind of role shares; Role gives Link (owner, handle of the link class)
-// and CountOf (owner).
+// What every kind of role shares: a row (keyed by the element it writes) and the role's settings,
+// the link operation, and the information for the link tests. Role gives Count (owner).
 template <class Role, class Owner, class Partner, class AddOp>
 struct ZEBTQRoleBase : ZEBTQRow<Role>, ZEBTQRoleSettings {
-    using OwnerType = Owner;
-    using PartnerType = Partner;
     using Linked = typename ZEBTQLinkArgument<AddOp>::type;
     AddOp add;
+
+    constexpr ZEBTQRoleBase(const ZEBTQRoleSettings& settings, AddOp link)
+        : ZEBTQRow<Role>{{settings.listElement ? settings.listElement : settings.referenceElement}},
+          ZEBTQRoleSettings(settings), add(link) {}
 
     // Links a partner read back: converted to the link class (a partner of another class throws
     // QELEInvalidCast), then added; a failure is reported.
     void LinkReadBack(Owner& owner, const QELSharedHandle<ZEBTQEntity>& target) const {
         if (FAILED(std::invoke(add, owner, QELSharedHandle<Linked>(target))))
             ZEBTQ_REPORT();
+    }
+    template <class Form>
+    ZEBTQStep Read(Owner& owner, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
+        const auto linkBack = [&](const QELSharedHandle<ZEBTQEntity>& target) {
+            LinkReadBack(owner, target);
+        };
+        if (listElement)
+            ZEBTQReadReferenceList(element, listElement, referenceElement, walk.map, linkBack);
+        else if (const QELSharedHandle<ZEBTQEntity> target =
+                     ZEBTQReadReference(element, referenceElement, walk.map))
+            linkBack(target);
+        return ZEBTQStep::Done;
     }
 
     ZEBTQRoleInfo Info() const {
@@ -97,6 +121,10 @@ struct ZEBTQListRoleItem
     : ZEBTQRoleBase<ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp>, Owner, Partner, AddOp> {
     ZEBTQLinkList<Partner> Owner::*list;
     DropOp drop;
+
+    constexpr ZEBTQListRoleItem(const ZEBTQRoleSettings& settings, ZEBTQLinkList<Partner> Owner::*items,
+                                AddOp link, DropOp dropped)
+        : ZEBTQListRoleItem::ZEBTQRoleBase(settings, link), list(items), drop(dropped) {}
 
     int Count(const Owner& owner) const { return (owner.*list).size(); }
 
@@ -136,13 +164,12 @@ struct ZEBTQListRoleItem
     }
 
     HRESULT AskToDrop(Owner& owner, const QELSharedHandle<Owner>& self, HRESULT status) const {
-        if constexpr (std::is_same_v<DropOp, std::nullptr_t>) {
+        if constexpr (std::is_same_v<DropOp, std::nullptr_t>)
             return status;
-        } else {
+        else
             return ZEBTQAskEach(
                 owner.*list, this->unlink == ZEBTQUnlink::AskOnward ? status : S_OK,
                 [&](const QELSharedHandle<Partner>& partner) { return std::invoke(drop, *partner, self); });
-        }
     }
     void Clear(Owner& owner) const { (owner.*list).clear(); }
 
@@ -150,9 +177,7 @@ struct ZEBTQListRoleItem
     template <class Form>
     ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         const ZEBTQLinkList<Partner>& items = owner.*list;
-        if (items.empty())
-            return ZEBTQStep::Done;
-        ZEBTQSerializer* out = ZEBTQAddReferenceList(element, this->listElement);
+        ZEBTQSerializer* out = items.empty() ? nullptr : ZEBTQAddReferenceList(element, this->listElement);
         if (!out)
             return ZEBTQStep::Done;
         for (const QELSharedHandle<Partner>& item : items) {
@@ -163,23 +188,27 @@ struct ZEBTQListRoleItem
         }
         return ZEBTQStep::Done;
     }
-    template <class Form>
-    ZEBTQStep Read(Owner& owner, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
-        ZEBTQReadReferenceList(
-            element, this->listElement, this->referenceElement, walk.map,
-            [&](const QELSharedHandle<ZEBTQEntity>& target) { this->LinkReadBack(owner, target); });
-        return ZEBTQStep::Done;
-    }
 };
 
-// One partner, held.
-template <class Owner, class Partner, class AddOp, class DropOp>
+// One partner: held (QELSharedHandle), or pointed at (ZEBTQEntityPointer: never asked, never emptied
+// by orphaning).
+inline QELSharedHandle<ZEBTQEntity> ZEBTQPartnerOf(const ZEBTQEntityPointer& link) {
+    return link.get();
+}
+template <class P> const QELSharedHandle<P>& ZEBTQPartnerOf(const QELSharedHandle<P>& link) {
+    return link;
+}
+template <class Owner, class Partner, class Link, class AddOp, class DropOp>
 struct ZEBTQSingleRoleItem
-    : ZEBTQRoleBase<ZEBTQSingleRoleItem<Owner, Partner, AddOp, DropOp>, Owner, Partner, AddOp> {
-    QELSharedHandle<Partner> Owner::*link;
+    : ZEBTQRoleBase<ZEBTQSingleRoleItem<Owner, Partner, Link, AddOp, DropOp>, Owner, Partner, AddOp> {
+    Link Owner::*link;
     DropOp drop;
 
-    int Count(const Owner& owner) const { return owner.*link ? 1 : 0; }
+    constexpr ZEBTQSingleRoleItem(const ZEBTQRoleSettings& settings, Link Owner::*held, AddOp add,
+                                  DropOp dropped)
+        : ZEBTQSingleRoleItem::ZEBTQRoleBase(settings, add), link(held), drop(dropped) {}
+
+    int Count(const Owner& owner) const { return ZEBTQPartnerOf(owner.*link) ? 1 : 0; }
 
     HRESULT AskToDrop(Owner& owner, const QELSharedHandle<Owner>& self, HRESULT status) const {
         if constexpr (std::is_same_v<DropOp, std::nullptr_t>) {
@@ -195,39 +224,8 @@ struct ZEBTQSingleRoleItem
 
     template <class Form>
     ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        if (const QELSharedHandle<Partner>& partner = owner.*link)
+        if (const auto& partner = ZEBTQPartnerOf(owner.*link))
             ZEBTQWriteReference(element, this->referenceElement, *partner);
-        return ZEBTQStep::Done;
-    }
-    template <class Form>
-    ZEBTQStep Read(Owner& owner, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
-        if (const QELSharedHandle<ZEBTQEntity> target =
-                ZEBTQReadReference(element, this->referenceElement, walk.map))
-            this->LinkReadBack(owner, target);
-        return ZEBTQStep::Done;
-    }
-};
-
-// One partner, pointed at (ZEBTQHold::Points): never asked, never emptied by orphaning.
-template <class Owner, class AddOp>
-struct ZEBTQPointerRoleItem : ZEBTQRoleBase<ZEBTQPointerRoleItem<Owner, AddOp>, Owner, ZEBTQEntity, AddOp> {
-    ZEBTQEntityPointer Owner::*link;
-
-    int Count(const Owner& owner) const { return (owner.*link).get() ? 1 : 0; }
-    HRESULT AskToDrop(Owner&, const QELSharedHandle<Owner>&, HRESULT status) const { return status; }
-    void Clear(Owner&) const {}
-
-    template <class Form>
-    ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        if (const QELSharedHandle<ZEBTQEntity> partner = (owner.*link).get())
-            ZEBTQWriteReference(element, this->referenceElement, *partner);
-        return ZEBTQStep::Done;
-    }
-    template <class Form>
-    ZEBTQStep Read(Owner& owner, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
-        if (const QELSharedHandle<ZEBTQEntity> target =
-                ZEBTQReadReference(element, this->referenceElement, walk.map))
-            this->LinkReadBack(owner, target);
         return ZEBTQStep::Done;
     }
 };
@@ -240,6 +238,10 @@ struct ZEBTQAccessedListRoleItem
     CountOf countOf;
     GetAt getAt;
 
+    constexpr ZEBTQAccessedListRoleItem(const ZEBTQRoleSettings& settings, AddOp add, CountOf count,
+                                        GetAt get)
+        : ZEBTQAccessedListRoleItem::ZEBTQRoleBase(settings, add), countOf(count), getAt(get) {}
+
     int Count(const Owner& owner) const { return countOf(owner); }
     HRESULT AskToDrop(Owner&, const QELSharedHandle<Owner>&, HRESULT status) const { return status; }
     void Clear(Owner&) const {}
@@ -247,94 +249,42 @@ struct ZEBTQAccessedListRoleItem
     template <class Form>
     ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         const int count = countOf(owner);
-        if (count <= 0)
-            return ZEBTQStep::Done;
         ZEBTQSerializer* list = nullptr;
-        if (FAILED(element->AddElement(this->listElement, list)) || !list) {
+        if (count > 0 && (FAILED(element->AddElement(this->listElement, list)) || !list))
             ZEBTQ_REPORT();
-            return ZEBTQStep::Done;
-        }
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; list && i < count; ++i) {
             QELSharedHandle<Partner> partner;
-            if (FAILED(getAt(owner, i, partner)) || !partner) {
+            if (FAILED(getAt(owner, i, partner)) || !partner)
                 ZEBTQ_REPORT();
-                continue;
-            }
-            ZEBTQWriteReference(list, this->referenceElement, *partner);
+            else
+                ZEBTQWriteReference(list, this->referenceElement, *partner);
         }
         return ZEBTQStep::Done;
     }
-    template <class Form>
-    ZEBTQStep Read(Owner& owner, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
-        ZEBTQReadReferenceList(
-            element, this->listElement, this->referenceElement, walk.map,
-            [&](const QELSharedHandle<ZEBTQEntity>& target) { this->LinkReadBack(owner, target); });
-        return ZEBTQStep::Done;
-    }
 };
 
-// Builders. `names` are the list and reference elements (null: not written).
-struct ZEBTQRoleNames {
-    const char* name;
-    const char* opposite;
-    const char16_t* listElement;
-    const char16_t* referenceElement;
-};
-
-template <class Role>
-constexpr void ZEBTQSetRole(Role& role, const ZEBTQRoleNames& names, ZEBTQUnlink unlink, ZEBTQHold hold) {
-    role.name = names.name;
-    role.opposite = names.opposite;
-    role.listElement = names.listElement;
-    role.referenceElement = names.referenceElement;
-    role.key = names.listElement ? names.listElement : names.referenceElement;
-    role.unlink = unlink;
-    role.hold = hold;
+// Builders.
+template <class Owner, class Partner, class AddOp, class DropOp>
+constexpr auto ZEBTQListRole(ZEBTQLinkList<Partner> Owner::*list, ZEBTQRoleNames names, AddOp add,
+                             DropOp drop, ZEBTQUnlink unlink, ZEBTQHold hold) {
+    return ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp>(ZEBTQSettingsOf(names, unlink, hold), list, add,
+                                                            drop);
 }
-
-template <class Owner, class Partner, class AddOp, class DropOp = std::nullptr_t>
-constexpr ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp>
-ZEBTQListRole(ZEBTQLinkList<Partner> Owner::*list, ZEBTQRoleNames names, AddOp add, DropOp drop,
-              ZEBTQUnlink unlink, ZEBTQHold hold) {
-    ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp> role{};
-    ZEBTQSetRole(role, names, unlink, hold);
-    role.list = list;
-    role.add = add;
-    role.drop = drop;
-    return role;
+template <class Owner, class Partner, class AddOp, class DropOp>
+constexpr auto ZEBTQSingleRole(QELSharedHandle<Partner> Owner::*link, ZEBTQRoleNames names, AddOp add,
+                               DropOp drop, ZEBTQUnlink unlink) {
+    return ZEBTQSingleRoleItem<Owner, Partner, QELSharedHandle<Partner>, AddOp, DropOp>(
+        ZEBTQSettingsOf(names, unlink, ZEBTQHold::Holds), link, add, drop);
 }
-
-template <class Owner, class Partner, class AddOp, class DropOp = std::nullptr_t>
-constexpr ZEBTQSingleRoleItem<Owner, Partner, AddOp, DropOp>
-ZEBTQSingleRole(QELSharedHandle<Partner> Owner::*link, ZEBTQRoleNames names, AddOp add, DropOp drop,
-                ZEBTQUnlink unlink) {
-    ZEBTQSingleRoleItem<Owner, Partner, AddOp, DropOp> role{};
-    ZEBTQSetRole(role, names, unlink, ZEBTQHold::Holds);
-    role.link = link;
-    role.add = add;
-    role.drop = drop;
-    return role;
-}
-
 template <class Owner, class AddOp>
-constexpr ZEBTQPointerRoleItem<Owner, AddOp> ZEBTQPointerRole(ZEBTQEntityPointer Owner::*link,
-                                                              ZEBTQRoleNames names, AddOp add) {
-    ZEBTQPointerRoleItem<Owner, AddOp> role{};
-    ZEBTQSetRole(role, names, ZEBTQUnlink::No, ZEBTQHold::Points);
-    role.link = link;
-    role.add = add;
-    return role;
+constexpr auto ZEBTQPointerRole(ZEBTQEntityPointer Owner::*link, ZEBTQRoleNames names, AddOp add) {
+    return ZEBTQSingleRoleItem<Owner, ZEBTQEntity, ZEBTQEntityPointer, AddOp, std::nullptr_t>(
+        ZEBTQSettingsOf(names, ZEBTQUnlink::No, ZEBTQHold::Points), link, add, nullptr);
 }
-
 template <class Owner, class Partner, class AddOp, class CountOf, class GetAt>
-constexpr ZEBTQAccessedListRoleItem<Owner, Partner, AddOp, CountOf, GetAt>
-ZEBTQAccessedListRole(ZEBTQRoleNames names, AddOp add, CountOf countOf, GetAt getAt) {
-    ZEBTQAccessedListRoleItem<Owner, Partner, AddOp, CountOf, GetAt> role{};
-    ZEBTQSetRole(role, names, ZEBTQUnlink::No, ZEBTQHold::Holds);
-    role.add = add;
-    role.countOf = countOf;
-    role.getAt = getAt;
-    return role;
+constexpr auto ZEBTQAccessedListRole(ZEBTQRoleNames names, AddOp add, CountOf countOf, GetAt getAt) {
+    return ZEBTQAccessedListRoleItem<Owner, Partner, AddOp, CountOf, GetAt>(
+        ZEBTQSettingsOf(names, ZEBTQUnlink::No, ZEBTQHold::Holds), add, countOf, getAt);
 }
 
 // RemoveParent of a level: asks the partners of every unlinking role, in order, to drop the owner;

@@ -15,12 +15,6 @@
 // Adds a reference element `role` to `parent`. A failed addition is reported; the result tells it.
 HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target);
 
-// Adds `listName` holding one `role` reference per entry, when the list is not empty. Failures are
-// reported and writing goes on.
-template <class List>
-void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& listName,
-                             const std::u16string& role, const List& targets);
-
 // The entity named by the "id" of a reference element, or null (reported when "id" is missing).
 QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
                                                    const ZEBTQIdentifierMap& map);
@@ -50,36 +44,8 @@ void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string&
 // cannot be added.
 ZEBTQSerializer* ZEBTQAddReferenceList(ZEBTQSerializer* parent, const std::u16string& listName);
 
-// ZEBTQReadReferenceList, with each entity converted to T (an entity of another kind throws
-// QELEInvalidCast) and handed to `link`; a failed link (negative status) is reported.
-template <class T, class Link>
-void ZEBTQReadLinkList(const ZEBTQDeserializer* node, const std::u16string& listName,
-                       const std::u16string& role, const ZEBTQIdentifierMap& map, Link link) {
-    ZEBTQReadReferenceList(node, listName, role, map, [&](const QELSharedHandle<ZEBTQEntity>& target) {
-        if (FAILED(link(QELSharedHandle<T>(target))))
-            ZEBTQ_REPORT();
-    });
-}
-
 // The entity named by the `role` reference child of `node`, or null: no such child gives null
 // silently; a child that cannot be taken or has no "id" is reported; an identifier that is not in the
 // map (or maps to null) gives null silently.
 QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, const std::u16string& role,
                                                 const ZEBTQIdentifierMap& map);
-
-template <class List>
-void ZEBTQWriteReferenceList(ZEBTQSerializer* parent, const std::u16string& listName,
-                             const std::u16string& role, const List& targets) {
-    if (targets.begin() == targets.end())
-        return;
-    ZEBTQSerializer* list = ZEBTQAddReferenceList(parent, listName);
-    if (!list)
-        return;
-    for (const auto& target : targets) {
-        if (!target) {
-            ZEBTQ_REPORT();
-            continue;
-        }
-        ZEBTQWriteReference(list, role, *target);
-    }
-}

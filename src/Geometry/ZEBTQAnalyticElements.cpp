@@ -72,33 +72,7 @@ void ZEBTQCoordinatesReader::ReadScalar(const char16_t* key, double& field) {
     readKey(m_coordinates, key, field);
 }
 
-ZEBTQSerializer* ZEBTQAnalyticForm::AddElement(ZEBTQSerializer* node, const char16_t* name) {
-    ZEBTQSerializer* element = nullptr;
-    if (!node || FAILED(node->AddElement(name, element)) || !element) {
-        ZEBTQ_REPORT();
-        return nullptr;
-    }
-    return element;
-}
-
-const ZEBTQDeserializer* ZEBTQAnalyticForm::GetElement(const ZEBTQDeserializer* node, const char16_t* name) {
-    ZEBTQDeserializer* element = nullptr;
-    if (node)
-        node->GetElement(name, element);
-    if (!element)
-        ZEBTQ_REPORT();
-    return element;
-}
-
+// Here, so that the family's reports come from its own unit.
 void ZEBTQAnalyticForm::Report() {
     ZEBTQ_REPORT();
-}
-
-ZEBTQSerializer* ZEBTQAnalyticForm::AddCoordinates(ZEBTQSerializer* element) {
-    return AddElement(element, u"Coordinates");
-}
-
-// The base part read stays applied when "Coordinates" is missing.
-const ZEBTQDeserializer* ZEBTQAnalyticForm::GetCoordinates(const ZEBTQDeserializer* element) {
-    return GetElement(element, u"Coordinates");
 }

@@ -150,12 +150,10 @@ private:
 // The element form of the family: the class element, and the reports of the family's walk, made
 // here (the family's reports are told apart from those of the base part and of the nodes).
 struct ZEBTQAnalyticForm {
-    static ZEBTQSerializer* AddElement(ZEBTQSerializer* node, const char16_t* name);
-    static const ZEBTQDeserializer* GetElement(const ZEBTQDeserializer* node, const char16_t* name);
     static void Report();
-    // "Coordinates" added to / taken from the class element; null (reported) when it cannot be.
-    static ZEBTQSerializer* AddCoordinates(ZEBTQSerializer* element);
-    static const ZEBTQDeserializer* GetCoordinates(const ZEBTQDeserializer* element);
+    template <class Node> static Node* Open(Node* node, const char16_t* name) {
+        return ZEBTQOpenChild(node, name, &Report);
+    }
 };
 
 // The keys of a group of one double: `key` alone.
@@ -240,7 +238,7 @@ struct ZEBTQAnalyticCoordinatesItem : ZEBTQRow<ZEBTQAnalyticCoordinatesItem<KeyG
     std::tuple<KeyGroups...> groups;
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        ZEBTQSerializer* coordinates = ZEBTQAnalyticForm::AddCoordinates(element);
+        ZEBTQSerializer* coordinates = ZEBTQAnalyticForm::Open(element, u"Coordinates");
         if (!coordinates)
             return ZEBTQStep::Failed;
         ZEBTQCoordinatesWriter writer(coordinates);
@@ -249,7 +247,8 @@ struct ZEBTQAnalyticCoordinatesItem : ZEBTQRow<ZEBTQAnalyticCoordinatesItem<KeyG
     }
     template <class Form, class T>
     ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
-        const ZEBTQDeserializer* coordinates = ZEBTQAnalyticForm::GetCoordinates(element);
+        // The base part read stays applied when "Coordinates" is missing.
+        const ZEBTQDeserializer* coordinates = ZEBTQAnalyticForm::Open(element, u"Coordinates");
         if (!coordinates)
             return ZEBTQStep::Failed;
         ZEBTQCoordinatesReader reader(coordinates);

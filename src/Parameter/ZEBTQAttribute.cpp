@@ -264,38 +264,3 @@ HRESULT ZEBTQAttribute::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQAttribute::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
-
-// Parameters and states are described as kinds of their own; these remain for kinds that derive
-// from the attribute outside the library.
-HRESULT ZEBTQAttribute::SerializeAttribute(ZEBTQSerializer* node, const char16_t* elementName,
-                                           const char16_t* childListName, ZEBTQSerializer*& element) const {
-    element = ZEBTQElementForm::AddElement(node, elementName);
-    if (!element)
-        return E_FAIL;
-    if (FAILED(ZEBTQAttribute::Serialize(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (IsParameter())
-        ZEBTQWriteReferenceList(element, childListName, elementName, m_childParameters);
-    else if (IsState())
-        ZEBTQWriteReferenceList(element, childListName, elementName, m_childStates);
-    return S_OK;
-}
-
-HRESULT ZEBTQAttribute::DeserializeAttribute(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
-                                             const char16_t* elementName, const char16_t* childListName,
-                                             const ZEBTQDeserializer*& element) {
-    element = ZEBTQElementForm::GetElement(node, elementName);
-    if (!element)
-        return E_FAIL;
-    if (FAILED(ZEBTQAttribute::Deserialize(element, map))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    // A child of the other kind, or one that would close a cycle, is refused and reported.
-    ZEBTQReadLinkList<ZEBTQAttribute>(
-        element, childListName, elementName, map,
-        [this](const QELSharedHandle<ZEBTQAttribute>& child) { return AddChild(child); });
-    return S_OK;
-}

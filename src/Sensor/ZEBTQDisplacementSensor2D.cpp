@@ -31,8 +31,7 @@ template <> struct ZEBTQKind<ZEBTQDisplacementSensor2D> {
                     return displacement;
                 },
                 [](D& d, const ZEBMathTransformation2D& displacement) { d.SetDisplacement(displacement); }),
-            ZEBTQReportAbort)
-            .named(ZEBTQDisplacement2DNames)};
+            ZEBTQReportAbort, ZEBTQDisplacement2DNames)};
     static constexpr auto roles = std::tuple{body};
 };
 ZEBTQ_REGISTER_ROLES(ZEBTQDisplacementSensor2D)

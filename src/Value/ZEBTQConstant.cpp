@@ -12,10 +12,7 @@ template <> struct ZEBTQKind<ZEBTQConstant> {
     using Form = ZEBTQElementForm;
     static constexpr const char16_t* element = u"Constant";
     static constexpr auto rows = std::tuple{ZEBTQValueRow<double>(
-        u"Value",
-        ZEBTQAccess([](const ZEBTQConstant& c, double& value) { return c.GetValue(value); },
-                    [](ZEBTQConstant& c, const double& value) { return c.SetValue(value); }),
-        ZEBTQReportAbort)};
+        u"Value", ZEBTQAccess(&ZEBTQConstant::GetValue, &ZEBTQConstant::SetValue), ZEBTQReportAbort)};
 };
 
 ZEBTQConstant::ZEBTQConstant() = default;

@@ -21,7 +21,7 @@ template <> struct ZEBTQKind<ZEBTQValue> {
                 return std::nullopt;
             return q;
         },
-        [](ZEBTQValue& v, const Quantity& q) { return v.SetPhysicalQuantity(q); });
+        &ZEBTQValue::SetPhysicalQuantity);
     static constexpr auto rows =
         std::tuple{ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantity, ZEBTQReportAbort)
                        .below(u"V4.0")
@@ -60,33 +60,4 @@ HRESULT ZEBTQValue::Serialize(ZEBTQSerializer* node) const {
 
 HRESULT ZEBTQValue::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
-}
-
-// The landed value kinds are described as kinds of their own; these remain for kinds that derive
-// from the value outside the library.
-HRESULT ZEBTQValue::SerializeKind(ZEBTQSerializer* node, const char16_t* elementName,
-                                  const std::function<HRESULT(ZEBTQSerializer* element)>& writeValue) const {
-    ZEBTQSerializer* element = ZEBTQElementForm::AddElement(node, elementName);
-    if (!element)
-        return E_FAIL;
-    // S_FALSE (no quantity) goes on.
-    if (FAILED(ZEBTQValue::Serialize(element)) || FAILED(writeValue(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
-}
-
-HRESULT
-ZEBTQValue::DeserializeKind(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map,
-                            const char16_t* elementName,
-                            const std::function<HRESULT(const ZEBTQDeserializer* element)>& readValue) {
-    const ZEBTQDeserializer* element = ZEBTQElementForm::GetElement(node, elementName);
-    if (!element)
-        return E_FAIL;
-    if (FAILED(ZEBTQValue::Deserialize(element, map)) || FAILED(readValue(element))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    return S_OK;
 }

@@ -40,8 +40,15 @@ template <> struct ZEBTQKind<ZEBTQVariable> {
     static constexpr auto typeAsNumber =
         ZEBTQAccess([](const V& v) { return self(v).GetType(); }, [](V& v, const Type& t) { v.SetType(t); });
 
-    static std::optional<double> flagged(bool has, double value) {
-        return has ? std::optional<double>(value) : std::nullopt;
+    // A value or a bound through the variable's own flag, getter and setter; a restitution from its fields.
+    template <bool (V::*Has)(), HRESULT (V::*Get)(double&) const>
+    static std::optional<double> flagged(const V& v) {
+        double value = 0.0;
+        (v.*Get)(value);
+        return (self(v).*Has)() ? std::optional<double>(value) : std::nullopt;
+    }
+    template <bool V::*Has, double V::*Field> static std::optional<double> restitution(const V& v) {
+        return v.*Has ? std::optional<double>(v.*Field) : std::nullopt;
     }
 
     static constexpr auto rows = std::tuple{
@@ -55,42 +62,22 @@ template <> struct ZEBTQKind<ZEBTQVariable> {
             .below(u"V3.0"),
         ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantityAsNumber, ZEBTQReport).below(u"V3.0"),
         ZEBTQEnumNumberRow<Type>(u"Type", typeAsNumber, ZEBTQReport).from(u"V2.0").below(u"V3.0"),
-        ZEBTQFlaggedRow(
-            u"Value", u"HasValue", u"Value",
-            [](const V& v) {
-                double value = 0.0;
-                v.GetValue(value);
-                return flagged(self(v).HasValue(), value);
-            },
-            [](V& v, const double& value) { return v.SetValue(value); }, ZEBTQReportFail)
+        ZEBTQFlaggedRow(u"Value", u"HasValue", u"Value", &flagged<&V::HasValue, &V::GetValue>, &V::SetValue,
+                        ZEBTQReportFail)
             .from(u"V3.0"),
-        ZEBTQFlaggedRow(
-            u"MaxValue", u"HasMaxValue", u"MaxValue",
-            [](const V& v) {
-                double value = 0.0;
-                v.GetMaxValue(value);
-                return flagged(self(v).HasMaxValue(), value);
-            },
-            [](V& v, const double& value) { return v.SetMaxValue(value); }, ZEBTQReportFail)
+        ZEBTQFlaggedRow(u"MaxValue", u"HasMaxValue", u"MaxValue", &flagged<&V::HasMaxValue, &V::GetMaxValue>,
+                        &V::SetMaxValue, ZEBTQReportFail)
             .from(u"V3.0"),
-        ZEBTQFlaggedRow(
-            u"MinValue", u"HasMinValue", u"MinValue",
-            [](const V& v) {
-                double value = 0.0;
-                v.GetMinValue(value);
-                return flagged(self(v).HasMinValue(), value);
-            },
-            [](V& v, const double& value) { return v.SetMinValue(value); }, ZEBTQReportFail)
+        ZEBTQFlaggedRow(u"MinValue", u"HasMinValue", u"MinValue", &flagged<&V::HasMinValue, &V::GetMinValue>,
+                        &V::SetMinValue, ZEBTQReportFail)
             .from(u"V3.0"),
-        ZEBTQFlaggedRow(
-            u"MaxLimitRestitution", u"HasMaxLimitRestitution", u"MaxLimitRestitutionValue",
-            [](const V& v) { return flagged(v.m_hasMaxRestitution, v.m_maxRestitution); },
-            [](V& v, const double& value) { v.SetRestitutionOnMaxLimit(value); }, ZEBTQReportFail)
+        ZEBTQFlaggedRow(u"MaxLimitRestitution", u"HasMaxLimitRestitution", u"MaxLimitRestitutionValue",
+                        &restitution<&V::m_hasMaxRestitution, &V::m_maxRestitution>,
+                        &V::SetRestitutionOnMaxLimit, ZEBTQReportFail)
             .from(u"V3.0"),
-        ZEBTQFlaggedRow(
-            u"MinLimitRestitution", u"HasMinLimitRestitution", u"MinLimitRestitutionValue",
-            [](const V& v) { return flagged(v.m_hasMinRestitution, v.m_minRestitution); },
-            [](V& v, const double& value) { v.SetRestitutionOnMinLimit(value); }, ZEBTQReportFail)
+        ZEBTQFlaggedRow(u"MinLimitRestitution", u"HasMinLimitRestitution", u"MinLimitRestitutionValue",
+                        &restitution<&V::m_hasMinRestitution, &V::m_minRestitution>,
+                        &V::SetRestitutionOnMinLimit, ZEBTQReportFail)
             .from(u"V3.0"),
         ZEBTQEnumNameRow<Quantity>(u"PhysicalQuantity", ZEBTQPhysicalQuantityNames, quantity, ZEBTQReportFail)
             .from(u"V3.0"),
