@@ -656,8 +656,8 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     }
 
     // A global that the document replaces leaves its registry; the others keep their places. A
-    // replaced global axis system is destroyed, as destroying the world does, since it and the
-    // global body it came with hold each other.
+    // replaced global axis system and the global body it came with hold each other, so that link
+    // alone is undone: whatever else of the earlier model is linked to either keeps its links.
     const QELSharedHandle<ZEBTQBody> previousBody = m_globalBody;
     const QELSharedHandle<ZEBTQAxisSystem> previousAxisSystem = m_globalAxisSystem;
     const QELSharedHandle<ZEBTQVariable> previousTime = m_globalTime;
@@ -670,8 +670,14 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         m_globalAxisSystem = loadedAxisSystem;
         if (previousAxisSystem) {
             m_registries->get<ZEBTQGeometry>().Remove(previousAxisSystem);
-            QELSharedHandle<ZEBTQAxisSystem> replaced = previousAxisSystem;
-            ZEBTQAxisSystem::destroy(replaced);
+            if (previousBody) {
+                const QELSharedHandle<ZEBTQGeometry> geometry(previousAxisSystem);
+                QELSharedHandle<ZEBTQBody> itsBody;
+                previousAxisSystem->GetBody(itsBody);
+                if (itsBody == previousBody)
+                    previousAxisSystem->RemoveBody(previousBody);
+                previousBody->RemoveGeometry(geometry);
+            }
         }
     }
     if (loadedTime && !(loadedTime == previousTime)) {

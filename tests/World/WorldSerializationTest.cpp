@@ -501,6 +501,47 @@ TEST(WorldLoad, AFailedLoadLeavesTheWorldAsItWas) {
     }
 }
 
+TEST(WorldLoad, ReplacedGlobalsKeepTheirOtherLinks) {
+    // The old global body has a geometry and the old global axis system a constraint; a load that
+    // replaces the globals parts the two old globals from each other and nothing else.
+    Target target;
+    QELSharedHandle<ZEBTQBody> oldBody;
+    QELSharedHandle<ZEBTQAxisSystem> oldAxisSystem;
+    target.world->GetGlobalBody(oldBody);
+    target.world->GetGlobalAxisSystem(oldAxisSystem);
+    auto point = ZEBTQPoint::create(u"P");
+    auto constraint = ZEBTQTestConstraint::create(u"C");
+    target.entities.push_back(point);
+    target.entities.push_back(constraint);
+    target.entities.push_back(oldBody);
+    target.entities.push_back(oldAxisSystem);
+    oldBody->AddGeometry(point);
+    point->SetBody(oldBody);
+    constraint->LinkToGeometry(oldAxisSystem);
+    oldAxisSystem->LinkToConstraint(constraint);
+
+    Model source;
+    ASSERT_EQ(target.load(*write(*source.world)), S_OK);
+    QELSharedHandle<ZEBTQBody> newBody;
+    target.world->GetGlobalBody(newBody);
+    ASSERT_FALSE(newBody == oldBody);
+
+    ASSERT_EQ(oldBody->GetGeometryCount(), 1);
+    QELSharedHandle<ZEBTQGeometry> geometry;
+    oldBody->GetGeometry(0, geometry);
+    EXPECT_EQ(geometry, QELSharedHandle<ZEBTQGeometry>(point));
+    QELSharedHandle<ZEBTQBody> pointBody;
+    EXPECT_EQ(point->GetBody(pointBody), S_OK);
+    EXPECT_EQ(pointBody, oldBody);
+    ASSERT_EQ(constraint->GetLinkedGeometryCount(), 1);
+    constraint->GetLinkedGeometry(0, geometry);
+    EXPECT_EQ(geometry, QELSharedHandle<ZEBTQGeometry>(oldAxisSystem));
+    EXPECT_EQ(oldAxisSystem->GetLinkedConstraintCount(), 1);
+    QELSharedHandle<ZEBTQBody> axisBody;
+    EXPECT_EQ(oldAxisSystem->GetBody(axisBody), E_FAIL) << "the old globals are parted";
+    EXPECT_EQ(target.world->GetBodyCount(), 1) << "only the loaded global body";
+}
+
 TEST(WorldLoad, WithoutWorldNothingChanges) {
     Target target;
     MemoryReader empty;
