@@ -481,7 +481,8 @@ constexpr ZEBTQValueItem<V, A> ZEBTQValueRow(const char16_t* key, A access, ZEBT
     return row;
 }
 
-// An enumeration as a child element: by the name its table gives (Named) or as its number.
+// An enumeration as a child element: by the name its table gives (Named) or as its number. A number
+// that no row of the table holds fails the row and leaves the field as it was.
 template <class E, bool Named, class A> struct ZEBTQEnumItem : ZEBTQRow<ZEBTQEnumItem<E, Named, A>> {
     std::span<const ZEBTQEnumNameRow> names;
     A access;
@@ -507,6 +508,8 @@ template <class E, bool Named, class A> struct ZEBTQEnumItem : ZEBTQRow<ZEBTQEnu
             int number = 0;
             if (FAILED(element->GetElement(this->key, child, number)))
                 return ZEBTQStep::Failed;
+            if (!ZEBTQEnumHoldsValue(names, number))
+                return ZEBTQStep::Failed;
             return ZEBTQSetValue(access, entity, static_cast<E>(number));
         }
     }
@@ -521,11 +524,14 @@ constexpr ZEBTQEnumItem<E, true, A> ZEBTQEnumNameRow(const char16_t* key, const 
     row.access = access;
     return row;
 }
-template <class E, class A>
-constexpr ZEBTQEnumItem<E, false, A> ZEBTQEnumNumberRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
+template <class E, class A, std::size_t N>
+constexpr ZEBTQEnumItem<E, false, A> ZEBTQEnumNumberRow(const char16_t* key,
+                                                        const struct ZEBTQEnumNameRow (&names)[N], A access,
+                                                        ZEBTQOnFail onFail) {
     ZEBTQEnumItem<E, false, A> row{};
     row.key = key;
     row.onFail = onFail;
+    row.names = names;
     row.access = access;
     return row;
 }
