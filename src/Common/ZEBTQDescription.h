@@ -485,22 +485,31 @@ constexpr auto ZEBTQAttributeRow(const char16_t* key, A access, ZEBTQOnFail onFa
     return ZEBTQRowOf(key, ZEBTQPlainCodec<V, true>{}, access, onFail);
 }
 
-// An enumeration as a child element: by the name its table gives, or (no table) as its number.
+// An enumeration as a child element: by the name its table gives (named) or as its number. A number
+// that no row of the table holds fails the row and leaves the field as it was.
 template <class E> struct ZEBTQEnumCodec {
     using Value = E;
     std::span<const ZEBTQEnumNameRow> names;
+    bool named = true;
     HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const E& value) const {
         ZEBTQSerializer* child = nullptr;
-        return names.empty() ? element->AddElement(key, child, static_cast<int>(value))
-                             : element->AddElement(key, child, ZEBTQEnumToString(names, value));
+        return named ? element->AddElement(key, child, ZEBTQEnumToString(names, value))
+                     : element->AddElement(key, child, static_cast<int>(value));
     }
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, E& value, ZEBTQReadWalk& walk) const {
         ZEBTQDeserializer* child = nullptr;
+        if (named) {
+            const HRESULT read = element->GetElement(key, child, walk.text);
+            value = ZEBTQEnumFromString<E>(names, walk.text);
+            return read;
+        }
         int number = 0;
-        const HRESULT read = names.empty() ? element->GetElement(key, child, number)
-                                           : element->GetElement(key, child, walk.text);
-        value = names.empty() ? static_cast<E>(number) : ZEBTQEnumFromString<E>(names, walk.text);
-        return read;
+        if (FAILED(element->GetElement(key, child, number)))
+            return E_FAIL;
+        if (!ZEBTQEnumHoldsValue(names, number))
+            return E_FAIL;
+        value = static_cast<E>(number);
+        return S_OK;
     }
 };
 template <class E, class A, std::size_t N>
@@ -508,9 +517,10 @@ constexpr auto ZEBTQEnumNameRow(const char16_t* key, const ZEBTQEnumNameRow (&na
                                 ZEBTQOnFail onFail) {
     return ZEBTQRowOf(key, ZEBTQEnumCodec<E>{names}, access, onFail);
 }
-template <class E, class A>
-constexpr auto ZEBTQEnumNumberRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
-    return ZEBTQRowOf(key, ZEBTQEnumCodec<E>{}, access, onFail);
+template <class E, class A, std::size_t N>
+constexpr auto ZEBTQEnumNumberRow(const char16_t* key, const struct ZEBTQEnumNameRow (&names)[N], A access,
+                                  ZEBTQOnFail onFail) {
+    return ZEBTQRowOf(key, ZEBTQEnumCodec<E>{names, false}, access, onFail);
 }
 
 // A point or a vector, spatial (as the serialization services write it) or planar, or a planar angle

@@ -33,6 +33,15 @@ E ZEBTQEnumFromString(std::span<const ZEBTQEnumNameRow> table, const std::u16str
     return static_cast<E>(table[0].value);
 }
 
+// Whether a row of the table holds `value` (row 0 included): what an enumeration read as a number
+// must pass before it is stored.
+inline bool ZEBTQEnumHoldsValue(std::span<const ZEBTQEnumNameRow> table, std::int32_t value) {
+    for (const ZEBTQEnumNameRow& row : table)
+        if (row.value == value)
+            return true;
+    return false;
+}
+
 template <class E, std::size_t N>
 std::u16string ZEBTQEnumToString(const ZEBTQEnumNameRow (&table)[N], E value) {
     return ZEBTQEnumToString(std::span<const ZEBTQEnumNameRow>(table), value);

@@ -23,7 +23,8 @@ template <> struct ZEBTQKind<ZEBTQValue> {
         },
         &ZEBTQValue::SetPhysicalQuantity);
     static constexpr auto rows =
-        std::tuple{ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantity, ZEBTQReportAbort)
+        std::tuple{ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", ZEBTQPhysicalQuantityNames, quantity,
+                                                ZEBTQReportAbort)
                        .below(u"V4.0")
                        .absent(ZEBTQQuietPartial),
                    ZEBTQEnumNameRow<Quantity>(u"PhysicalQuantity", ZEBTQPhysicalQuantityNames, quantity,

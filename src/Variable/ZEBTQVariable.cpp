@@ -60,8 +60,12 @@ template <> struct ZEBTQKind<ZEBTQVariable> {
         ZEBTQAttributeRow<double>(u"maxvalue", ZEBTQMemberRaising(&V::m_maximum, &V::m_hasMaximum),
                                   ZEBTQReport)
             .below(u"V3.0"),
-        ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", quantityAsNumber, ZEBTQReport).below(u"V3.0"),
-        ZEBTQEnumNumberRow<Type>(u"Type", typeAsNumber, ZEBTQReport).from(u"V2.0").below(u"V3.0"),
+        ZEBTQEnumNumberRow<Quantity>(u"PhysicalQuantity", ZEBTQPhysicalQuantityNames, quantityAsNumber,
+                                     ZEBTQReport)
+            .below(u"V3.0"),
+        ZEBTQEnumNumberRow<Type>(u"Type", ZEBTQVariableTypeNames, typeAsNumber, ZEBTQReport)
+            .from(u"V2.0")
+            .below(u"V3.0"),
         ZEBTQFlaggedRow(u"Value", u"HasValue", u"Value", &flagged<&V::HasValue, &V::GetValue>, &V::SetValue,
                         ZEBTQReportFail)
             .from(u"V3.0"),

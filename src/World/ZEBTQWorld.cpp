@@ -524,51 +524,31 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     if (!world)
         return E_FAIL;
 
-    // The current globals leave their registries; those that the document does not replace come back.
-    const QELSharedHandle<ZEBTQBody> previousBody = m_globalBody;
-    const QELSharedHandle<ZEBTQAxisSystem> previousAxisSystem = m_globalAxisSystem;
-    const QELSharedHandle<ZEBTQVariable> previousTime = m_globalTime;
-    ZEBTQRegistry<ZEBTQBody>& bodies = m_registries->get<ZEBTQBody>();
-    ZEBTQRegistry<ZEBTQGeometry>& geometries = m_registries->get<ZEBTQGeometry>();
-    ZEBTQRegistry<ZEBTQVariable>& variables = m_registries->get<ZEBTQVariable>();
-    bodies.Remove(m_globalBody);
-    geometries.Remove(m_globalAxisSystem);
     if (!m_globalTime)
         ZEBTQ_REPORT();
-    else
-        variables.Remove(m_globalTime);
-    // Once the globals are settled (or a load fails): a replaced global axis system is destroyed, as
-    // destroying the world does, since it and the global body it came with hold each other; a global
-    // that the document did not replace goes back into its registry.
-    const auto settleGlobals = [&] {
-        if (previousAxisSystem && !(m_globalAxisSystem == previousAxisSystem)) {
-            QELSharedHandle<ZEBTQAxisSystem> replaced = previousAxisSystem;
-            ZEBTQAxisSystem::destroy(replaced);
-        }
-        if (previousBody && m_globalBody == previousBody)
-            bodies.Add(previousBody);
-        if (previousAxisSystem && m_globalAxisSystem == previousAxisSystem)
-            geometries.Add(previousAxisSystem);
-        if (previousTime && m_globalTime == previousTime)
-            variables.Add(previousTime);
-    };
 
-    world->GetAttribute(u"linear_tolerance", m_linearTolerance);
-    world->GetAttribute(u"angular_tolerance", m_angularTolerance);
+    // The settings are read aside and kept only once the load has succeeded.
+    double linearTolerance = m_linearTolerance;
+    double angularTolerance = m_angularTolerance;
+    world->GetAttribute(u"linear_tolerance", linearTolerance);
+    world->GetAttribute(u"angular_tolerance", angularTolerance);
     double origin[3] = {0.0, 0.0, 0.0};
-    if (readTriple(world, u"Origin", OriginNames, origin))
-        m_origin.SetCoord(origin[0], origin[1], origin[2]);
-    readTriple(world, u"Size", SizeNames, m_size);
+    const bool hasOrigin = readTriple(world, u"Origin", OriginNames, origin);
+    double size[3] = {m_size[0], m_size[1], m_size[2]};
+    readTriple(world, u"Size", SizeNames, size);
     double gravity[3] = {m_gravity.GetX(), m_gravity.GetY(), m_gravity.GetZ()};
-    if (readTriple(world, u"Gravity", GravityNames, gravity))
-        m_gravity.SetCoord(gravity[0], gravity[1], gravity[2]);
+    const bool hasGravity = readTriple(world, u"Gravity", GravityNames, gravity);
 
     ZEBTQIdentifierMap map;
     const QELSharedHandle<QELBasicWorld> basicWorld(getExtendible());
     // Everything this load made. When a reference of the wrong kind throws out of the reading, these
     // are destroyed again (undoing the links made so far) before the exception goes on: nothing of a
-    // failed document stays behind, linked and unreachable.
+    // failed document stays behind, linked and unreachable, and the world keeps its settings, globals
+    // and registries as they were.
     std::vector<QELSharedHandle<ZEBTQEntity>> created;
+    QELSharedHandle<ZEBTQBody> loadedBody;
+    QELSharedHandle<ZEBTQAxisSystem> loadedAxisSystem;
+    QELSharedHandle<ZEBTQVariable> loadedTime;
     try {
 
         // Pass 1: every entity made from its element name and recorded by identifier. The map is
@@ -617,12 +597,40 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
             if (FAILED(found->second->Deserialize(element, map)))
                 ZEBTQ_REPORT();
         });
+
+        // The globals that the document names, resolved before anything is registered: a global of
+        // the wrong kind throws here, like any other reference.
+        ZEBTQDeserializer* globals = nullptr;
+        world->GetElement(u"Globals", globals);
+        auto global = [&](const char16_t* name) -> QELSharedHandle<ZEBTQEntity> {
+            if (!globals || !globals->HasElement(name))
+                return {};
+            ZEBTQDeserializer* reference = nullptr;
+            globals->GetElement(name, reference);
+            return ZEBTQResolveReference(reference, map);
+        };
+        if (const auto body = global(u"GlobalBody"))
+            loadedBody = QELSharedHandle<ZEBTQBody>(body);
+        if (const auto axisSystem = global(u"GlobalAxisSystem"))
+            loadedAxisSystem = QELSharedHandle<ZEBTQAxisSystem>(axisSystem);
+        if (const auto time = global(u"GlobalTime"))
+            loadedTime = QELSharedHandle<ZEBTQVariable>(time);
     } catch (...) {
         for (auto& entity : created)
             ZEBTQEntity::destroy(entity);
-        settleGlobals();
         throw;
     }
+
+    // Nothing can fail from here on: the settings are kept.
+    m_linearTolerance = linearTolerance;
+    m_angularTolerance = angularTolerance;
+    if (hasOrigin)
+        m_origin.SetCoord(origin[0], origin[1], origin[2]);
+    m_size[0] = size[0];
+    m_size[1] = size[1];
+    m_size[2] = size[2];
+    if (hasGravity)
+        m_gravity.SetCoord(gravity[0], gravity[1], gravity[2]);
 
     // Registration, in identifier order, as the first kind in registration order that the class
     // information matches. Values go through Add<ZEBTQValue>, which keeps them children of the basic
@@ -647,30 +655,36 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         });
     }
 
-    // The globals that the document names.
-    ZEBTQDeserializer* globals = nullptr;
-    world->GetElement(u"Globals", globals);
-    auto global = [&](const char16_t* name) -> QELSharedHandle<ZEBTQEntity> {
-        if (!globals || !globals->HasElement(name))
-            return {};
-        ZEBTQDeserializer* reference = nullptr;
-        globals->GetElement(name, reference);
-        return ZEBTQResolveReference(reference, map);
-    };
-    // A global of the wrong kind throws, with the globals before it set and the loaded entities
-    // registered.
-    try {
-        if (const auto body = global(u"GlobalBody"))
-            m_globalBody = QELSharedHandle<ZEBTQBody>(body);
-        if (const auto axisSystem = global(u"GlobalAxisSystem"))
-            m_globalAxisSystem = QELSharedHandle<ZEBTQAxisSystem>(axisSystem);
-        if (const auto time = global(u"GlobalTime"))
-            m_globalTime = QELSharedHandle<ZEBTQVariable>(time);
-    } catch (...) {
-        settleGlobals();
-        throw;
+    // A global that the document replaces leaves its registry; the others keep their places. A
+    // replaced global axis system and the global body it came with hold each other, so that link
+    // alone is undone: whatever else of the earlier model is linked to either keeps its links.
+    const QELSharedHandle<ZEBTQBody> previousBody = m_globalBody;
+    const QELSharedHandle<ZEBTQAxisSystem> previousAxisSystem = m_globalAxisSystem;
+    const QELSharedHandle<ZEBTQVariable> previousTime = m_globalTime;
+    if (loadedBody && !(loadedBody == previousBody)) {
+        m_globalBody = loadedBody;
+        if (previousBody)
+            m_registries->get<ZEBTQBody>().Remove(previousBody);
     }
-    settleGlobals();
+    if (loadedAxisSystem && !(loadedAxisSystem == previousAxisSystem)) {
+        m_globalAxisSystem = loadedAxisSystem;
+        if (previousAxisSystem) {
+            m_registries->get<ZEBTQGeometry>().Remove(previousAxisSystem);
+            if (previousBody) {
+                const QELSharedHandle<ZEBTQGeometry> geometry(previousAxisSystem);
+                QELSharedHandle<ZEBTQBody> itsBody;
+                previousAxisSystem->GetBody(itsBody);
+                if (itsBody == previousBody)
+                    previousAxisSystem->RemoveBody(previousBody);
+                previousBody->RemoveGeometry(geometry);
+            }
+        }
+    }
+    if (loadedTime && !(loadedTime == previousTime)) {
+        m_globalTime = loadedTime;
+        if (previousTime)
+            m_registries->get<ZEBTQVariable>().Remove(previousTime);
+    }
     return S_OK;
 }
 

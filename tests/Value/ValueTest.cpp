@@ -112,15 +112,17 @@ TEST(ValueRead, BelowV40TheQuantityIsRequired) {
 }
 
 TEST(ValueRead, QuantityOutsideTheTable) {
-    // From "V4.0" 33 is written by the fallback name, which the reader refuses; below, as 33.
+    // From "V4.0" 33 is written by the fallback name, which the reader refuses; below, as 33, which
+    // no row of the table holds: the reader refuses it too and keeps no quantity.
     auto fromV40 = roundTrip({constant(1.0, 33)}, u"V4.0");
     EXPECT_EQ(element(fromV40)->findChild(u"PhysicalQuantity")->valueString(), u"NoPhysicalQuantity");
     EXPECT_EQ(fromV40.results[0], E_FAIL);
     auto below = roundTrip({constant(1.0, 33)}, u"V3.1");
-    ASSERT_EQ(below.results[0], S_OK);
+    EXPECT_EQ(element(below)->findChild(u"PhysicalQuantity")->valueInt(), 33);
+    EXPECT_EQ(below.results[0], E_FAIL);
+    EXPECT_GT(below.reports, 0);
     ZEBTQPhysicalQuantity::Enum q;
-    QELSharedHandle<ZEBTQValue>(below.fresh[0])->GetPhysicalQuantity(q);
-    EXPECT_EQ(q, 33);
+    EXPECT_EQ(QELSharedHandle<ZEBTQValue>(below.fresh[0])->GetPhysicalQuantity(q), E_FAIL);
 }
 
 TEST(ValueRead, OnlyTRUEReadsAsTrue) {

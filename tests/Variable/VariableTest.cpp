@@ -217,6 +217,49 @@ TEST(VariableRoundTrip, OlderLayoutsWriteAttributesAndNumbers) {
     }
 }
 
+TEST(VariableRead, OldNumbersThatNoRowHoldsKeepTheFields) {
+    // Below "V3.0" the quantity and the type are numbers; one that its name table does not hold is
+    // reported and leaves the field as it was, and the reading goes on.
+    using Q = ZEBTQPhysicalQuantity;
+    using T = ZEBTQVariableType;
+    struct Case {
+        const char* what;
+        int quantity;
+        int type;
+        Q::Enum expectedQuantity;
+        T::Enum expectedType;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"both in their tables", 1, 1, Q::Length, T::Constant, false},
+        {"a quantity past the table", 33, 1, Q::Mass, T::Constant, true},
+        {"a negative quantity", -1, 0, Q::Mass, T::Free, true},
+        {"a type past the table", 1, 3, Q::Length, T::Controlled, true},
+        {"both outside", 1000, -2, Q::Mass, T::Controlled, true},
+    };
+    for (const Case& c : cases) {
+        MemoryReader plural;
+        plural.SetVersion(u"V2.1");
+        MemoryReader* e = plural.addChild(u"Variable");
+        e->addAttribute(u"id", u"v");
+        e->addAttribute(u"name", u"V");
+        e->addAttribute(u"value", 1.0);
+        e->addAttribute(u"minvalue", 0.0);
+        e->addAttribute(u"maxvalue", 2.0);
+        e->addChild(u"PhysicalQuantity")->setValue(c.quantity);
+        e->addChild(u"Type")->setValue(c.type);
+        auto w = variable();
+        DestroyOnExit destroyW{w};
+        w->SetPhysicalQuantity(Q::Mass);
+        w->SetType(T::Controlled);
+        ReportCapture reports;
+        EXPECT_EQ(w->Deserialize(&plural, {}), S_OK) << c.what;
+        EXPECT_EQ(w->GetPhysicalQuantity(), c.expectedQuantity) << c.what;
+        EXPECT_EQ(w->GetType(), c.expectedType) << c.what;
+        EXPECT_EQ(reports.count() > 0, c.reported) << c.what;
+    }
+}
+
 TEST(VariableRead, OlderLayoutDoesNotCallTheLoader) {
     auto r = roundTrip({fullVariable()}, u"V2.1");
     auto w = variable();

@@ -420,6 +420,128 @@ TEST(WorldLoad, AWrongKindWhileReadingLeavesNothingBehind) {
     EXPECT_EQ(target.basicWorld->getLogicalChildCount(), 0);
 }
 
+TEST(WorldLoad, AFailedLoadLeavesTheWorldAsItWas) {
+    // Each document carries its own settings and globals, then fails on a reference of the wrong
+    // kind: while the entities read their elements, or on one of the globals.
+    struct Case {
+        const char* what;
+        std::function<void(Document&, MemoryReader* globals)> fail;
+    };
+    const Case cases[] = {
+        {"a geometry's body is a variable",
+         [](Document& d, MemoryReader*) {
+             MemoryReader* point = d.plural(u"Geometries")->addChild(u"Point");
+             point->addAttribute(u"id", u"p");
+             point->addAttribute(u"name", u"P");
+             point->addChild(u"Body")->addAttribute(u"id", u"v");
+         }},
+        {"the global body is a variable",
+         [](Document&, MemoryReader* globals) {
+             globals->addChild(u"GlobalBody")->addAttribute(u"id", u"v");
+         }},
+        {"the global axis system is a body, after a good global body",
+         [](Document&, MemoryReader* globals) {
+             globals->addChild(u"GlobalBody")->addAttribute(u"id", u"b");
+             globals->addChild(u"GlobalAxisSystem")->addAttribute(u"id", u"b");
+         }},
+        {"the global time is a body, after good globals",
+         [](Document&, MemoryReader* globals) {
+             globals->addChild(u"GlobalBody")->addAttribute(u"id", u"b");
+             globals->addChild(u"GlobalTime")->addAttribute(u"id", u"b");
+         }},
+    };
+    for (const Case& c : cases) {
+        Target target;
+        // A body registered after the global body, so that the registration order shows.
+        auto mine = ZEBTQBody::create(u"Mine");
+        target.entities.push_back(mine);
+        target.world->Add<ZEBTQBody>(mine);
+        target.world->SetLinearTolerance(1e-4);
+        target.world->SetGravity(ZEBMathVector(0, 0, -9.81));
+        target.world->SetOrigin(ZEBMathPoint(1, 2, 3));
+        target.world->SetSize(5, 6, 7);
+        const std::string before = dump(*write(*target.world));
+        QELSharedHandle<ZEBTQBody> body;
+        QELSharedHandle<ZEBTQAxisSystem> axisSystem;
+        QELSharedHandle<ZEBTQVariable> time;
+        target.world->GetGlobalBody(body);
+        target.world->GetGlobalAxisSystem(axisSystem);
+        target.world->GetGlobalTime(time);
+
+        Document d;
+        d.world->addAttribute(u"linear_tolerance", 0.5);
+        d.world->addAttribute(u"angular_tolerance", 0.25);
+        MemoryReader* origin = d.world->addChild(u"Origin");
+        origin->addChild(u"Ox")->setValue(9.0);
+        MemoryReader* size = d.world->addChild(u"Size");
+        size->addChild(u"SizeX")->setValue(9.0);
+        MemoryReader* gravity = d.world->addChild(u"Gravity");
+        gravity->addChild(u"Gz")->setValue(9.0);
+        MemoryReader* globals = d.world->addChild(u"Globals");
+        Document::entity(d.plural(u"Bodies"), u"Body", u"b", u"B");
+        Document::entity(d.plural(u"Variables"), u"Variable", u"v", u"V");
+        c.fail(d, globals);
+
+        const auto live = QELDynamicObject::liveObjectCount();
+        ReportCapture reports;
+        EXPECT_THROW(target.world->Deserialize(d.root.get()), QELEInvalidCast) << c.what;
+        EXPECT_EQ(QELDynamicObject::liveObjectCount(), live) << c.what;
+        EXPECT_EQ(target.basicWorld->getLogicalChildCount(), 0) << c.what;
+        EXPECT_EQ(dump(*write(*target.world)), before) << c.what;
+        EXPECT_EQ(bodyNames(*target.world), (std::vector<std::u16string>{u"GlobalBody", u"Mine"})) << c.what;
+        QELSharedHandle<ZEBTQBody> bodyAfter;
+        QELSharedHandle<ZEBTQAxisSystem> axisSystemAfter;
+        QELSharedHandle<ZEBTQVariable> timeAfter;
+        target.world->GetGlobalBody(bodyAfter);
+        target.world->GetGlobalAxisSystem(axisSystemAfter);
+        target.world->GetGlobalTime(timeAfter);
+        EXPECT_EQ(bodyAfter, body) << c.what;
+        EXPECT_EQ(axisSystemAfter, axisSystem) << c.what;
+        EXPECT_EQ(timeAfter, time) << c.what;
+    }
+}
+
+TEST(WorldLoad, ReplacedGlobalsKeepTheirOtherLinks) {
+    // The old global body has a geometry and the old global axis system a constraint; a load that
+    // replaces the globals parts the two old globals from each other and nothing else.
+    Target target;
+    QELSharedHandle<ZEBTQBody> oldBody;
+    QELSharedHandle<ZEBTQAxisSystem> oldAxisSystem;
+    target.world->GetGlobalBody(oldBody);
+    target.world->GetGlobalAxisSystem(oldAxisSystem);
+    auto point = ZEBTQPoint::create(u"P");
+    auto constraint = ZEBTQTestConstraint::create(u"C");
+    target.entities.push_back(point);
+    target.entities.push_back(constraint);
+    target.entities.push_back(oldBody);
+    target.entities.push_back(oldAxisSystem);
+    oldBody->AddGeometry(point);
+    point->SetBody(oldBody);
+    constraint->LinkToGeometry(oldAxisSystem);
+    oldAxisSystem->LinkToConstraint(constraint);
+
+    Model source;
+    ASSERT_EQ(target.load(*write(*source.world)), S_OK);
+    QELSharedHandle<ZEBTQBody> newBody;
+    target.world->GetGlobalBody(newBody);
+    ASSERT_FALSE(newBody == oldBody);
+
+    ASSERT_EQ(oldBody->GetGeometryCount(), 1);
+    QELSharedHandle<ZEBTQGeometry> geometry;
+    oldBody->GetGeometry(0, geometry);
+    EXPECT_EQ(geometry, QELSharedHandle<ZEBTQGeometry>(point));
+    QELSharedHandle<ZEBTQBody> pointBody;
+    EXPECT_EQ(point->GetBody(pointBody), S_OK);
+    EXPECT_EQ(pointBody, oldBody);
+    ASSERT_EQ(constraint->GetLinkedGeometryCount(), 1);
+    constraint->GetLinkedGeometry(0, geometry);
+    EXPECT_EQ(geometry, QELSharedHandle<ZEBTQGeometry>(oldAxisSystem));
+    EXPECT_EQ(oldAxisSystem->GetLinkedConstraintCount(), 1);
+    QELSharedHandle<ZEBTQBody> axisBody;
+    EXPECT_EQ(oldAxisSystem->GetBody(axisBody), E_FAIL) << "the old globals are parted";
+    EXPECT_EQ(target.world->GetBodyCount(), 1) << "only the loaded global body";
+}
+
 TEST(WorldLoad, WithoutWorldNothingChanges) {
     Target target;
     MemoryReader empty;
