@@ -36,7 +36,7 @@ template <class... Ts> struct ZEBTQKindList {
     // The place of T in the list; the list's size for a type that it does not hold.
     template <class T> static constexpr std::size_t indexOf() {
         std::size_t index = 0;
-        ((std::is_same_v<T, Ts> ? false : (++index, true)) && ...);
+        static_cast<void>(((std::is_same_v<T, Ts> ? false : (++index, true)) && ...));
         return index;
     }
 
