@@ -5,7 +5,6 @@
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQEnumerations.h"
 
-
 // A value carries a physical quantity (0, "NoPhysicalQuantity", means none is set; once set it can
 // be changed but not cleared). Its element holds the entity part, then "PhysicalQuantity" when a
 // quantity is set (a number below format "V4.0", a name from "V4.0"), then the kind's "Value".
