@@ -2,13 +2,18 @@
 
 #include "ZEBSystemDiagnostics.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
+#include <new>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 HRESULT ZEBGetEnv(const char* name, const char** value) {
@@ -20,8 +25,7 @@ HRESULT ZEBGetEnv(const char* name, const char** value) {
 
 namespace {
 
-// Fills the bytes from the kernel's random source. Nothing is kept in the process between calls, so
-// a forked child never repeats its parent's identifiers and threads share no generator state.
+// Fills the bytes from the kernel's random source.
 void drawRandomBytes(unsigned char* bytes, std::size_t size) {
     std::size_t drawn = 0;
     while (drawn < size) {
@@ -33,10 +37,67 @@ void drawRandomBytes(unsigned char* bytes, std::size_t size) {
     }
 }
 
+// Bytes drawn from the kernel a page at a time and handed out once each, in order, since a system
+// call per identifier costs more than writing the entity. The page is wiped in a forked child
+// (MADV_WIPEONFORK): the child starts with nothing drawn and its lock free, so it never hands out
+// what its parent had. The lock lives in the page and lets threads draw at once. Where the kernel
+// cannot wipe the page, every draw goes to the kernel.
+class RandomPool {
+public:
+    // Null when the page could not be made.
+    static RandomPool* get() {
+        static RandomPool* const pool = make();
+        return pool;
+    }
+
+    void draw(unsigned char* bytes, std::size_t size) {
+        while (m_locked.exchange(true, std::memory_order_acquire))
+            sched_yield();
+        try {
+            if (m_left < size) {
+                drawRandomBytes(m_bytes, sizeof m_bytes);
+                m_left = sizeof m_bytes;
+            }
+            unsigned char* next = m_bytes + (sizeof m_bytes - m_left);
+            std::memcpy(bytes, next, size);
+            std::memset(next, 0, size); // handed out once
+            m_left -= size;
+        } catch (...) {
+            m_locked.store(false, std::memory_order_release);
+            throw;
+        }
+        m_locked.store(false, std::memory_order_release);
+    }
+
+private:
+    static constexpr std::size_t PageSize = 4096;
+
+    static RandomPool* make() {
+        void* page = mmap(nullptr, PageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED)
+            return nullptr;
+        if (madvise(page, PageSize, MADV_WIPEONFORK) != 0) {
+            munmap(page, PageSize);
+            return nullptr;
+        }
+        // A wiped page reads as zeros: a pool that is unlocked and has nothing left.
+        return new (page) RandomPool();
+    }
+
+    std::atomic<bool> m_locked{false};
+    std::size_t m_left = 0;
+    unsigned char m_bytes[PageSize - 64];
+};
+
+static_assert(sizeof(RandomPool) <= 4096 && std::is_trivially_destructible_v<RandomPool>);
+
 } // namespace
 
 ZEBUuid::ZEBUuid() {
-    drawRandomBytes(m_bytes, sizeof m_bytes);
+    if (RandomPool* pool = RandomPool::get())
+        pool->draw(m_bytes, sizeof m_bytes);
+    else
+        drawRandomBytes(m_bytes, sizeof m_bytes);
     m_bytes[6] = static_cast<unsigned char>((m_bytes[6] & 0x0F) | 0x40);
     m_bytes[8] = static_cast<unsigned char>((m_bytes[8] & 0x3F) | 0x80);
 }

@@ -16,8 +16,9 @@ ZEB_PLATFORM_API HRESULT ZEBGetEnv(const char* name, const char** value);
 // A 128-bit universally unique identifier.
 class ZEB_PLATFORM_API ZEBUuid {
 public:
-    // A newly generated random (version 4) identifier, drawn from the operating system's random
-    // source (getrandom) on every call; throws std::system_error when the source fails.
+    // A newly generated random (version 4) identifier, of bytes drawn from the operating system's
+    // random source (getrandom, a page at a time) and never handed out twice, also across fork and
+    // threads; throws std::system_error when the source fails.
     ZEBUuid();
     // Its text: mode 0 gives "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in upper-case hexadecimal.
     void UUID_to_chaine(ZEBUnicodeString& text, int mode = 0) const;
