@@ -139,7 +139,6 @@ protected:
 
 private:
     void MoveBy(const ZEBMathTransformation& motion);
-    template <class Refresh> HRESULT RefreshFromLoader(Refresh refresh);
 
     ZEBTQLinkList<ZEBTQGeometry> m_geometries;
     ZEBTQLinkList<ZEBTQJoint> m_joints;

@@ -168,7 +168,6 @@ private:
     static bool IsIdentity2D(const ZEBMathTransformation2D& transformation);
     void MoveBy(const ZEBMathTransformation2D& motion);
     void SetFlag(bool ZEBTQBody2D::*flag, bool fixed, HRESULT (ZEBITQBody2DLoader::*tell)());
-    template <class Refresh> HRESULT RefreshFromLoader(Refresh refresh);
 
     QELSharedHandle<ZEBTQSketch> m_sketch;
     ZEBTQLinkList<ZEBTQGeometry2D> m_geometries2D;

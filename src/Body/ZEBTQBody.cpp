@@ -1,5 +1,6 @@
 #include "ZEBTQEntities/ZEBTQBody.h"
 
+#include "Body/ZEBTQBodyKinematics.h"
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
@@ -197,15 +198,8 @@ HRESULT ZEBTQBody::ApplyBodyLoaderTransfo(const ZEBMathTransformation& delta) {
 // Kinematics ------------------------------------------------------------------------------------
 
 HRESULT ZEBTQBody::SetVelocity(const ZEBMathVector& linear, const ZEBMathVector& angular) {
-    m_linearVelocity = linear;
-    m_angularVelocity = angular;
-    ZEBITQBodyLoader* loader = nullptr;
-    if (FAILED(GetLoader(loader))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_velocitySet = true;
-    return loader ? loader->SetVelocity(linear, angular) : S_OK;
+    return ZEBTQStoreVelocity<ZEBITQBodyLoader>(*this, m_linearVelocity, m_angularVelocity, m_velocitySet,
+                                                linear, angular);
 }
 
 HRESULT ZEBTQBody::GetVelocity(ZEBMathVector& linear, ZEBMathVector& angular) {
@@ -216,26 +210,13 @@ HRESULT ZEBTQBody::GetVelocity(ZEBMathVector& linear, ZEBMathVector& angular) {
     return S_OK;
 }
 
-// Lets the loader refresh stored fields in place; E_FAIL only when the loader cannot be fetched.
-template <class Refresh> HRESULT ZEBTQBody::RefreshFromLoader(Refresh refresh) {
-    ZEBITQBodyLoader* loader = nullptr;
-    if (FAILED(GetLoader(loader))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (loader && FAILED(refresh(*loader)))
-        ZEBTQ_REPORT();
-    return S_OK;
-}
-
 HRESULT ZEBTQBody::GetVelocity(ZEBMathVector& linear, ZEBMathVector& angular, ZEBMathPoint& point) {
-    if (FAILED(RefreshFromLoader([&](ZEBITQBodyLoader& loader) {
+    return ZEBTQReadRefreshed<ZEBITQBodyLoader>(
+        *this,
+        [&](ZEBITQBodyLoader& loader) {
             return loader.GetVelocity(m_linearVelocity, m_angularVelocity, point);
-        })))
-        return E_FAIL;
-    linear = m_linearVelocity;
-    angular = m_angularVelocity;
-    return S_OK;
+        },
+        ZEBTQCopyTo(linear, m_linearVelocity), ZEBTQCopyTo(angular, m_angularVelocity));
 }
 
 HRESULT ZEBTQBody::SetAcceleration(const ZEBMathVector& linear, const ZEBMathVector& angular) {
@@ -251,13 +232,12 @@ HRESULT ZEBTQBody::GetAcceleration(ZEBMathVector& linear, ZEBMathVector& angular
 }
 
 HRESULT ZEBTQBody::GetAcceleration(ZEBMathVector& linear, ZEBMathVector& angular, ZEBMathPoint& point) {
-    if (FAILED(RefreshFromLoader([&](ZEBITQBodyLoader& loader) {
+    return ZEBTQReadRefreshed<ZEBITQBodyLoader>(
+        *this,
+        [&](ZEBITQBodyLoader& loader) {
             return loader.GetAcceleration(m_linearAcceleration, m_angularAcceleration, point);
-        })))
-        return E_FAIL;
-    linear = m_linearAcceleration;
-    angular = m_angularAcceleration;
-    return S_OK;
+        },
+        ZEBTQCopyTo(linear, m_linearAcceleration), ZEBTQCopyTo(angular, m_angularAcceleration));
 }
 
 HRESULT ZEBTQBody::GetVelocityAndAcceleration(ZEBMathVector& linearVelocity, ZEBMathVector& angularVelocity,
@@ -267,17 +247,16 @@ HRESULT ZEBTQBody::GetVelocityAndAcceleration(ZEBMathVector& linearVelocity, ZEB
                                               PointWhereToComputeVelAndAcc where, const ZEBMathPoint* pointIn,
                                               QELSharedHandle<ZEBTQBody> referenceBody,
                                               const ZEBMathAxis* axis) {
-    if (FAILED(RefreshFromLoader([&](ZEBITQBodyLoader& loader) {
+    return ZEBTQReadRefreshed<ZEBITQBodyLoader>(
+        *this,
+        [&](ZEBITQBodyLoader& loader) {
             return loader.GetVelocityAndAcceleration(
                 m_linearVelocity, m_angularVelocity, m_linearAcceleration, m_angularAcceleration, point, flag,
                 line, where, pointIn, QELSharedHandle<ZEBTQBody>(referenceBody), axis);
-        })))
-        return E_FAIL;
-    linearVelocity = m_linearVelocity;
-    angularVelocity = m_angularVelocity;
-    linearAcceleration = m_linearAcceleration;
-    angularAcceleration = m_angularAcceleration;
-    return S_OK;
+        },
+        ZEBTQCopyTo(linearVelocity, m_linearVelocity), ZEBTQCopyTo(angularVelocity, m_angularVelocity),
+        ZEBTQCopyTo(linearAcceleration, m_linearAcceleration),
+        ZEBTQCopyTo(angularAcceleration, m_angularAcceleration));
 }
 
 HRESULT ZEBTQBody::GetVelocityAndAcceleration(ZEBMathVector& linearVelocity, ZEBMathVector& angularVelocity,

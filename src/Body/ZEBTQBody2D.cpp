@@ -1,5 +1,6 @@
 #include "ZEBTQEntities/ZEBTQBody2D.h"
 
+#include "Body/ZEBTQBodyKinematics.h"
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
@@ -219,15 +220,8 @@ HRESULT ZEBTQBody2D::Get3DPosition(ZEBMathTransformation& placement) const {
 // ------------------------------------------------------------------------------------
 
 HRESULT ZEBTQBody2D::SetVelocity(const ZEBMathVector2D& linear, const double& angular) {
-    m_linearVelocity2D = linear;
-    m_angularVelocity2D = angular;
-    ZEBITQBody2DLoader* loader = nullptr;
-    if (FAILED(GetLoader(loader))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_velocitySet2D = true;
-    return loader ? loader->SetVelocity(linear, angular) : S_OK;
+    return ZEBTQStoreVelocity<ZEBITQBody2DLoader>(*this, m_linearVelocity2D, m_angularVelocity2D,
+                                                  m_velocitySet2D, linear, angular);
 }
 
 HRESULT ZEBTQBody2D::GetVelocity(ZEBMathVector2D& linear, double& angular) {
@@ -238,27 +232,13 @@ HRESULT ZEBTQBody2D::GetVelocity(ZEBMathVector2D& linear, double& angular) {
     return S_OK;
 }
 
-// Lets the planar loader refresh stored fields in place; E_FAIL only when the
-// loader cannot be fetched.
-template <class Refresh> HRESULT ZEBTQBody2D::RefreshFromLoader(Refresh refresh) {
-    ZEBITQBody2DLoader* loader = nullptr;
-    if (FAILED(GetLoader(loader))) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    if (loader && FAILED(refresh(*loader)))
-        ZEBTQ_REPORT();
-    return S_OK;
-}
-
 HRESULT ZEBTQBody2D::GetVelocity(ZEBMathVector2D& linear, double& angular, ZEBMathPoint2D& point) {
-    if (FAILED(RefreshFromLoader([&](ZEBITQBody2DLoader& loader) {
+    return ZEBTQReadRefreshed<ZEBITQBody2DLoader>(
+        *this,
+        [&](ZEBITQBody2DLoader& loader) {
             return loader.GetVelocity(m_linearVelocity2D, m_angularVelocity2D, point);
-        })))
-        return E_FAIL;
-    linear = m_linearVelocity2D;
-    angular = m_angularVelocity2D;
-    return S_OK;
+        },
+        ZEBTQCopyTo(linear, m_linearVelocity2D), ZEBTQCopyTo(angular, m_angularVelocity2D));
 }
 
 HRESULT ZEBTQBody2D::SetAcceleration(const ZEBMathVector2D& linear, const double& angular) {
@@ -274,13 +254,12 @@ HRESULT ZEBTQBody2D::GetAcceleration(ZEBMathVector2D& linear, double& angular) {
 }
 
 HRESULT ZEBTQBody2D::GetAcceleration(ZEBMathVector2D& linear, double& angular, ZEBMathPoint2D& point) {
-    if (FAILED(RefreshFromLoader([&](ZEBITQBody2DLoader& loader) {
+    return ZEBTQReadRefreshed<ZEBITQBody2DLoader>(
+        *this,
+        [&](ZEBITQBody2DLoader& loader) {
             return loader.GetAcceleration(m_linearAcceleration2D, m_angularAcceleration2D, point);
-        })))
-        return E_FAIL;
-    linear = m_linearAcceleration2D;
-    angular = m_angularAcceleration2D;
-    return S_OK;
+        },
+        ZEBTQCopyTo(linear, m_linearAcceleration2D), ZEBTQCopyTo(angular, m_angularAcceleration2D));
 }
 
 HRESULT ZEBTQBody2D::GetVelocityAndAcceleration(
@@ -288,17 +267,16 @@ HRESULT ZEBTQBody2D::GetVelocityAndAcceleration(
     double& angularAcceleration, ZEBMathPoint2D& point, unsigned char& flag, ZEBMathPoint2D& secondPoint,
     PointWhereToComputeVelAndAcc where, const ZEBMathPoint2D* pointIn,
     QELSharedHandle<ZEBTQBody2D> referenceBody, const ZEBMathAxis2D* axis) {
-    if (FAILED(RefreshFromLoader([&](ZEBITQBody2DLoader& loader) {
+    return ZEBTQReadRefreshed<ZEBITQBody2DLoader>(
+        *this,
+        [&](ZEBITQBody2DLoader& loader) {
             return loader.GetVelocityAndAcceleration(
                 m_linearVelocity2D, m_angularVelocity2D, m_linearAcceleration2D, m_angularAcceleration2D,
                 point, flag, secondPoint, where, pointIn, QELSharedHandle<ZEBTQBody2D>(referenceBody), axis);
-        })))
-        return E_FAIL;
-    linearVelocity = m_linearVelocity2D;
-    angularVelocity = m_angularVelocity2D;
-    linearAcceleration = m_linearAcceleration2D;
-    angularAcceleration = m_angularAcceleration2D;
-    return S_OK;
+        },
+        ZEBTQCopyTo(linearVelocity, m_linearVelocity2D), ZEBTQCopyTo(angularVelocity, m_angularVelocity2D),
+        ZEBTQCopyTo(linearAcceleration, m_linearAcceleration2D),
+        ZEBTQCopyTo(angularAcceleration, m_angularAcceleration2D));
 }
 
 HRESULT ZEBTQBody2D::GetVelocityAndAcceleration(
