@@ -1,7 +1,7 @@
 // The plain constraint kinds and the constraint part that every constraint kind writes: links and
 // records written, read back through the tree and through a whole world, the content rules, and the
 // reading of elements that a writer did not make.
-#include "support/ConstraintRecords.h"
+#include "support/Constraints.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ReportCapture.h"
@@ -66,15 +66,7 @@ struct Linked {
     explicit Linked(const PlainKind& kind) : constraint(kind.create(u"Weld")) {
         for (const QELSharedHandle<ZEBTQEntity>& e : all())
             cleanup.add(e);
-        constraint->SetJoint(joint);
-        joint->AddConstraint(constraint);
-        for (const auto& g : {first, second}) {
-            constraint->LinkToGeometry(g);
-            g->LinkToConstraint(constraint);
-        }
-        constraint->LinkToVariable(variable);
-        variable->LinkToConstraint(constraint);
-        constraint->LinkToSensor(sensor);
+        linkConstraint(constraint, joint, {first, second}, {variable}, {sensor});
         addSampleRecords(*constraint);
     }
     std::vector<QELSharedHandle<ZEBTQEntity>> all() const {
@@ -99,20 +91,12 @@ void expectReadBack(const Linked& original, const QELSharedHandle<ZEBTQConstrain
     QELSharedHandle<ZEBTQJoint> j;
     EXPECT_EQ(c->GetJoint(j), S_OK);
     EXPECT_EQ(j, joint);
-    ASSERT_EQ(c->GetLinkedGeometryCount(), 2);
-    QELSharedHandle<ZEBTQGeometry> g;
-    c->GetLinkedGeometry(0, g);
-    EXPECT_EQ(g, first);
-    c->GetLinkedGeometry(1, g);
-    EXPECT_EQ(g, second);
-    ASSERT_EQ(c->GetLinkedVariableCount(), 1);
-    QELSharedHandle<ZEBTQVariable> v;
-    c->GetLinkedVariable(0, v);
-    EXPECT_EQ(v, variable);
-    ASSERT_EQ(c->GetLinkedSensorCount(), 1);
-    QELSharedHandle<ZEBTQSensor> s;
-    c->GetLinkedSensor(0, s);
-    EXPECT_EQ(s, sensor);
+    using C = ZEBTQConstraint;
+    EXPECT_EQ(entries<ZEBTQGeometry>(*c, &C::GetLinkedGeometryCount, &C::GetLinkedGeometry),
+              (std::vector{first, second}));
+    EXPECT_EQ(entries<ZEBTQVariable>(*c, &C::GetLinkedVariableCount, &C::GetLinkedVariable),
+              (std::vector{variable}));
+    EXPECT_EQ(entries<ZEBTQSensor>(*c, &C::GetLinkedSensorCount, &C::GetLinkedSensor), (std::vector{sensor}));
     ASSERT_EQ(c->GetConstraintParameterCount(), 3);
     for (int i = 0; i < 3; ++i) {
         ZEBTQConstraintParameter *read = nullptr, *written = nullptr;
@@ -123,16 +107,14 @@ void expectReadBack(const Linked& original, const QELSharedHandle<ZEBTQConstrain
         expectSameValues(*read, *written);
     }
     // The partners' sides, from their own elements.
-    for (const auto& geometry : {first, second}) {
-        ASSERT_EQ(geometry->GetLinkedConstraintCount(), 1);
-        QELSharedHandle<ZEBTQConstraint> back;
-        geometry->GetLinkedConstraint(0, back);
-        EXPECT_EQ(back, c);
-    }
-    ASSERT_EQ(variable->GetLinkedConstraintCount(), 1);
-    QELSharedHandle<ZEBTQConstraint> back;
-    variable->GetLinkedConstraint(0, back);
-    EXPECT_EQ(back, c);
+    const std::vector<QELSharedHandle<C>> self{c};
+    for (const auto& geometry : {first, second})
+        EXPECT_EQ(entries<C>(*geometry, &ZEBTQGeometry::GetLinkedConstraintCount,
+                             &ZEBTQGeometry::GetLinkedConstraint),
+                  self);
+    EXPECT_EQ(
+        entries<C>(*variable, &ZEBTQVariable::GetLinkedConstraintCount, &ZEBTQVariable::GetLinkedConstraint),
+        self);
 }
 
 TEST(PlainConstraints, RoundTripThroughTheTree) {

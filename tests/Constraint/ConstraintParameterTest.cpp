@@ -1,5 +1,5 @@
 // A constraint parameter record: its values, completeness, initialised flag and element.
-#include "support/ConstraintRecords.h"
+#include "support/Constraints.h"
 #include "support/MemoryTree.h"
 #include "support/ReportCapture.h"
 

@@ -1,6 +1,6 @@
 // The records a constraint owns (how they are listed, copied and freed) and the undoing of its links
 // when it or a partner is destroyed.
-#include "support/ConstraintRecords.h"
+#include "support/Constraints.h"
 #include "support/Recording.h"
 #include "support/ReportCapture.h"
 #include "support/RoundTrip.h"
@@ -176,16 +176,7 @@ TEST(ConstraintLinks, DestroyingAPartnerLeavesTheConstraintWithoutIt) {
     auto variable = ZEBTQVariable::create(u"V");
     auto other = ZEBTQVariable::create(u"W");
     DestroyOnExit cleanup{constraint, second, other};
-    constraint->SetJoint(joint);
-    joint->AddConstraint(constraint);
-    for (const auto& g : {first, second}) {
-        constraint->LinkToGeometry(g);
-        g->LinkToConstraint(constraint);
-    }
-    for (const auto& v : {variable, other}) {
-        constraint->LinkToVariable(v);
-        v->LinkToConstraint(constraint);
-    }
+    linkConstraint(constraint, joint, {first, second}, {variable, other});
     ReportCapture reports;
     QELSharedHandle<ZEBTQEntity> doomed = first;
     ZEBTQEntity::destroy(doomed);
@@ -194,14 +185,11 @@ TEST(ConstraintLinks, DestroyingAPartnerLeavesTheConstraintWithoutIt) {
     doomed = joint;
     ZEBTQEntity::destroy(doomed);
     EXPECT_EQ(reports.count(), 0);
-    QELSharedHandle<ZEBTQGeometry> g;
-    ASSERT_EQ(constraint->GetLinkedGeometryCount(), 1);
-    constraint->GetLinkedGeometry(0, g);
-    EXPECT_EQ(g, second);
-    QELSharedHandle<ZEBTQVariable> v;
-    ASSERT_EQ(constraint->GetLinkedVariableCount(), 1);
-    constraint->GetLinkedVariable(0, v);
-    EXPECT_EQ(v, other);
+    using C = ZEBTQConstraint;
+    EXPECT_EQ(entries<ZEBTQGeometry>(*constraint, &C::GetLinkedGeometryCount, &C::GetLinkedGeometry),
+              (std::vector<QELSharedHandle<ZEBTQGeometry>>{second}));
+    EXPECT_EQ(entries<ZEBTQVariable>(*constraint, &C::GetLinkedVariableCount, &C::GetLinkedVariable),
+              (std::vector<QELSharedHandle<ZEBTQVariable>>{other}));
     QELSharedHandle<ZEBTQJoint> none;
     EXPECT_EQ(constraint->GetJoint(none), E_FAIL);
     EXPECT_EQ(first->GetLinkedConstraintCount(), 0);
@@ -226,13 +214,7 @@ TEST(ConstraintLinks, AModelBuiltAndDestroyedReturnsTheLiveCount) {
                  {QELSharedHandle<ZEBTQConstraint>(ZEBTQ0DoF::create(u"A")),
                   QELSharedHandle<ZEBTQConstraint>(ZEBTQ6DoF::create(u"B")),
                   QELSharedHandle<ZEBTQConstraint>(ZEBTQConcentricity::create(u"C"))}) {
-                c->SetJoint(joint);
-                joint->AddConstraint(c);
-                c->LinkToGeometry(geometry);
-                geometry->LinkToConstraint(c);
-                c->LinkToVariable(variable);
-                variable->LinkToConstraint(c);
-                c->LinkToSensor(sensor);
+                linkConstraint(c, joint, {geometry}, {variable}, {sensor});
                 addSampleRecords(*c);
                 struct Loader : RecordingConstraintLoader {
                     explicit Loader(int& count) : m_count(count) {}

@@ -3,7 +3,7 @@
 // same tree at every version of the format. The tests go over the factory's class map, so a class
 // that registers is checked without being named here; the samples must then name it too.
 #include "support/ClassMap.h"
-#include "support/ConstraintRecords.h"
+#include "support/Constraints.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ReportCapture.h"
@@ -158,16 +158,7 @@ void buildSamples(Model& model) {
           QELSharedHandle<ZEBTQConstraint>(ZEBTQ6DoF::create(u"Free")),
           QELSharedHandle<ZEBTQConstraint>(ZEBTQConcentricity::create(u"Coaxial"))}) {
         keep(plain, [&](const auto& e) { world.Add<ZEBTQConstraint>(e); });
-        plain->SetJoint(joint);
-        joint->AddConstraint(plain);
-        for (const QELSharedHandle<ZEBTQGeometry>& g :
-             {QELSharedHandle<ZEBTQGeometry>(line), QELSharedHandle<ZEBTQGeometry>(plane)}) {
-            plain->LinkToGeometry(g);
-            g->LinkToConstraint(plain);
-        }
-        plain->LinkToVariable(angle);
-        angle->LinkToConstraint(plain);
-        plain->LinkToSensor(sensor);
+        linkConstraint(plain, joint, {line, plane}, {angle}, {sensor});
         addSampleRecords(*plain);
     }
 

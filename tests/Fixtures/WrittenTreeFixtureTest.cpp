@@ -6,7 +6,7 @@
 // again gives the same tree (or, when it does not, the tree it gives).
 //
 // A text that differs is written to the build folder as <name>.actual, for comparison.
-#include "support/ConstraintRecords.h"
+#include "support/Constraints.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ReportCapture.h"
@@ -205,13 +205,7 @@ TEST(WrittenTree, EveryWrittenKindAndLink) {
     auto weld = ZEBTQ0DoF::create(u"Weld");
     world.Add<ZEBTQConstraint>(weld);
     keep(weld);
-    weld->SetJoint(joint);
-    joint->AddConstraint(weld);
-    weld->LinkToGeometry(line);
-    line->LinkToConstraint(weld);
-    weld->LinkToVariable(angle);
-    angle->LinkToConstraint(weld);
-    weld->LinkToSensor(sensor);
+    linkConstraint(weld, joint, {line}, {angle}, {sensor});
     addSampleRecords(*weld);
 
     model.numberIdentifiers();
