@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 ZEBTQ_DEFINE_CLASS(ZEBTQConstraint, ZEBTQEntity, "7F1E045F-4F56-4db2-9392-3DA8A5FC2990", ZEBTQ_ORPHAN_LINKS)
 
@@ -63,7 +63,8 @@ template <> struct ZEBTQKind<ZEBTQConstraint> {
             auto record = std::make_unique<ZEBTQConstraintParameter>();
             if (FAILED(record->Deserialize(*it, map)))
                 ZEBTQ_REPORT();
-            c.AddConstraintParameter(record.release());
+            c.AddConstraintParameter(record.get());
+            record.release();
         }
         return ZEBTQStep::Done;
     }
@@ -98,11 +99,12 @@ using ConstraintKind = ZEBTQKind<ZEBTQConstraint>;
 ZEBTQConstraint::ZEBTQConstraint() = default;
 ZEBTQConstraint::ZEBTQConstraint(const ZEBTQConstraint&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
 ZEBTQConstraint::~ZEBTQConstraint() {
-    // A record given more than once is listed more than once; each is freed once.
-    std::unordered_set<ZEBTQConstraintParameter*> freed;
-    for (ZEBTQConstraintParameter* record : m_parameters)
-        if (record && freed.insert(record).second)
-            delete record;
+    // A record given more than once is listed more than once; each is freed once. Sorting the list
+    // in place brings the repeats together without allocating.
+    std::sort(m_parameters.begin(), m_parameters.end(), std::less<>());
+    const auto distinct = std::unique(m_parameters.begin(), m_parameters.end());
+    for (auto record = m_parameters.begin(); record != distinct; ++record)
+        delete *record;
 }
 
 ZEBTQ_DEFINE_LOADER(ZEBTQConstraint, ZEBITQConstraintLoader)
