@@ -34,9 +34,9 @@
 // failure: reported, E_FAIL; S_FALSE goes on), walk the rows, and answer E_FAIL when a row aborted or
 // failed (reported once more), S_FALSE when a row was partial, S_OK otherwise. A kind without an
 // element does the same in the node it is given (a null node: reported, E_FAIL, unless the kind says
-// `nullNodeIsOk`). A kind whose failed base part answers otherwise than E_FAIL gives `basePartFailure`. Rows
-// are read in write order unless the kind gives `readOrder` (a permutation of the rows, for kinds whose
-// setters must hear of the values in another order).
+// `nullNodeIsOk`). A kind whose failed base part answers otherwise than E_FAIL gives that status as
+// `basePartFailure`. Rows are read in write order unless the kind gives `readOrder` (a permutation of
+// the rows, for kinds whose setters must hear of the values in another order).
 //
 // Nothing is allocated and no std::function is made: rows are constant objects holding member
 // pointers and captureless lambdas, walked by templates.
