@@ -208,6 +208,31 @@ TEST(JointFrames, LoaderFramesBeyondTheBodiesAndFailedLoaders) {
     }
 }
 
+// A placement without an inverse gives no body coordinates: in local mode the frame is reported and
+// left out rather than given in world coordinates; in world mode it is the placement frame.
+TEST(JointFrames, ASingularPlacementHasNoLocalFrame) {
+    auto joint = ZEBTQRigid::create(u"J");
+    auto flat = ZEBTQBody::create(u"Flat"), body = ZEBTQBody::create(u"B");
+    const ZEBMathTransformation singular(ZEBMath3x3Matrix(1, 0, 0, 0, 1, 0, 0, 0, 0), ZEBMathVector(0, 0, 2));
+    flat->SetPosition(singular, 0);
+    body->SetPosition(PlacementA, 0);
+    joint->LinkToBody(flat, ZEBTQBodyOrientation::Out);
+    joint->LinkToBody(body, ZEBTQBodyOrientation::Out);
+    auto* loader = new RecordingJointLoader;
+    loader->type = static_cast<Type>(21);
+    joint->SetLoader(loader);
+    DestroyOnExit destroy{joint, flat, body};
+    ReportCapture reports;
+    std::vector<ZEBMathAxis> frames;
+    EXPECT_EQ(joint->GetFrames(frames, 0, 1), S_OK);
+    EXPECT_EQ(frames, (std::vector<ZEBMathAxis>{placementFrame(singular), placementFrame(PlacementA)}));
+    reports.reset();
+    frames.clear();
+    EXPECT_EQ(joint->GetFrames(frames, 1, 1), S_OK);
+    EXPECT_EQ(frames, std::vector<ZEBMathAxis>{ZEBMathAxis()}) << "only the second body's frame";
+    EXPECT_EQ(reports.count(), 2) << "no world, and the singular placement";
+}
+
 TEST(JointFrames, JointsWithoutBodiesLoadersOrAJoint) {
     ReportCapture reports;
     // A placement rule without bodies: nothing appended, S_FALSE (S_OK when the vector held frames).
