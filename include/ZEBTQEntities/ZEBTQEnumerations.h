@@ -88,6 +88,13 @@ struct ZEBTQSelectedPlane {
     enum Enum : std::int32_t { XY, YZ, ZX };
 };
 
+// A joint's type as the host's solver side sees it: a 32-bit value that the solver defines and a
+// joint's loader reports. The library names none of the values; only the joint frame computation
+// tells some of them apart.
+struct ZEBTQSolverEquivalentJointType {
+    enum Enum : std::int32_t {};
+};
+
 struct ZEBTQSpringBehavior {
     enum Enum : std::int32_t {
         Bidirectional,

@@ -58,14 +58,20 @@ public:
     void push_back(const QELSharedHandle<T>& handle) {
         m_items.push_back(handle);
         try {
-            if (m_counts) {
-                if (handle)
-                    ++(*m_counts)[handle.counted()];
-            } else if (m_items.size() > IndexedFrom) {
-                index();
-            }
+            noteAdded(handle);
         } catch (...) {
             m_items.pop_back();
+            throw;
+        }
+    }
+    // Inserts before the entry at `i`, 0 <= i <= size() (later entries move up). A failed allocation
+    // leaves the list as it was.
+    void insertAt(int i, const QELSharedHandle<T>& handle) {
+        const auto at = m_items.insert(m_items.begin() + i, handle);
+        try {
+            noteAdded(handle);
+        } catch (...) {
+            m_items.erase(at);
             throw;
         }
     }
@@ -112,6 +118,15 @@ private:
     static constexpr std::size_t IndexedFrom = 8;
     using Counts = std::unordered_map<const QELCountedObject*, int>;
 
+    // Counts an entry just added, or indexes the list once it has grown past IndexedFrom.
+    void noteAdded(const QELSharedHandle<T>& handle) {
+        if (m_counts) {
+            if (handle)
+                ++(*m_counts)[handle.counted()];
+        } else if (m_items.size() > IndexedFrom) {
+            index();
+        }
+    }
     void index() {
         auto counts = std::make_unique<Counts>();
         for (const auto& item : m_items)

@@ -34,7 +34,8 @@
 // failure: reported, E_FAIL; S_FALSE goes on), walk the rows, and answer E_FAIL when a row aborted or
 // failed (reported once more), S_FALSE when a row was partial, S_OK otherwise. A kind without an
 // element does the same in the node it is given (a null node: reported, E_FAIL, unless the kind says
-// `nullNodeIsOk`). Rows are read in write order unless the kind gives `readOrder` (a permutation of
+// `nullNodeIsOk`). A kind whose failed base part answers otherwise than E_FAIL gives that status as
+// `basePartFailure`. Rows are read in write order unless the kind gives `readOrder` (a permutation of
 // the rows, for kinds whose setters must hear of the values in another order).
 //
 // Nothing is allocated and no std::function is made: rows are constant objects holding member
@@ -329,7 +330,9 @@ template <class N, std::size_t Size> constexpr bool ZEBTQIsPermutation(const std
 
 // Whether any row (a group's rows included) has a version gate: only then is the version fetched.
 template <class Row> constexpr bool ZEBTQRowIsGated(const Row& row) {
-    if constexpr (requires { row.rows; })
+    if constexpr (requires { row.entry.gate; })
+        return row.gate.bounded() || row.entry.gate.bounded();
+    else if constexpr (requires { row.rows; })
         return row.gate.bounded() ||
                std::apply([](const auto&... inner) { return (ZEBTQRowIsGated(inner) || ... || false); },
                           row.rows);
@@ -366,6 +369,15 @@ template <class K> constexpr bool ZEBTQNullNodeIsOk() {
         return false;
 }
 
+// What a kind answers when its base part fails (reported, nothing more written or read): E_FAIL,
+// unless the kind gives `basePartFailure`.
+template <class K> constexpr HRESULT ZEBTQBasePartFailure() {
+    if constexpr (requires { K::basePartFailure; })
+        return K::basePartFailure;
+    else
+        return E_FAIL;
+}
+
 // The kind's part (base part and rows) in `element`, which is not null.
 template <class K, class T> HRESULT ZEBTQWritePart(const T& entity, ZEBTQSerializer* element) {
     using Form = typename K::Form;
@@ -375,7 +387,7 @@ template <class K, class T> HRESULT ZEBTQWritePart(const T& entity, ZEBTQSeriali
     if constexpr (!std::is_void_v<typename K::Base>) {
         if (FAILED(entity.K::Base::Serialize(element))) {
             Form::Report();
-            return E_FAIL;
+            return ZEBTQBasePartFailure<K>();
         }
     }
     ZEBTQWriteRows<Form>(K::rows, entity, element, walk);
@@ -391,7 +403,7 @@ HRESULT ZEBTQReadPart(T& entity, const ZEBTQDeserializer* element, const ZEBTQId
     if constexpr (!std::is_void_v<typename K::Base>) {
         if (FAILED(entity.K::Base::Deserialize(element, map))) {
             Form::Report();
-            return E_FAIL;
+            return ZEBTQBasePartFailure<K>();
         }
     }
     if constexpr (ZEBTQHasReadOrder<K>) {

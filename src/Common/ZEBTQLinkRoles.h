@@ -115,21 +115,51 @@ struct ZEBTQRoleBase : ZEBTQRow<Role>, ZEBTQRoleSettings {
     }
 };
 
+// A list role's references carry "id" and "name" only.
+struct ZEBTQNoEntryAttribute {};
+
+// An attribute that each reference of a list role carries besides "id" and "name" (a body's
+// orientation on a joint), under a version gate of its own. `text(owner, index)` gives the text
+// written for entry `index`. On reading, `link(owner, partner, text)` links a partner read back with
+// the attribute's text, or with null where the gate leaves the attribute out; where the gate admits
+// it, a reference without the attribute is reported and its partner is not linked.
+template <class Text, class Link> struct ZEBTQEntryAttribute {
+    const char16_t* key;
+    ZEBTQGate gate;
+    Text text;
+    Link link;
+};
+template <class Text, class Link>
+constexpr ZEBTQEntryAttribute<Text, Link> ZEBTQEntryAttributeOf(const char16_t* key, ZEBTQGate gate,
+                                                                Text text, Link link) {
+    return {key, gate, text, link};
+}
+
 // A list of partners.
-template <class Owner, class Partner, class AddOp, class DropOp>
+template <class Owner, class Partner, class AddOp, class DropOp, class Entry = ZEBTQNoEntryAttribute>
 struct ZEBTQListRoleItem
-    : ZEBTQRoleBase<ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp>, Owner, Partner, AddOp> {
+    : ZEBTQRoleBase<ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp, Entry>, Owner, Partner, AddOp> {
+    static constexpr bool HasEntryAttribute = !std::is_same_v<Entry, ZEBTQNoEntryAttribute>;
     ZEBTQLinkList<Partner> Owner::*list;
     DropOp drop;
+    Entry entry;
 
     constexpr ZEBTQListRoleItem(const ZEBTQRoleSettings& settings, ZEBTQLinkList<Partner> Owner::*items,
-                                AddOp link, DropOp dropped)
-        : ZEBTQListRoleItem::ZEBTQRoleBase(settings, link), list(items), drop(dropped) {}
+                                AddOp link, DropOp dropped, Entry attribute = {})
+        : ZEBTQListRoleItem::ZEBTQRoleBase(settings, link), list(items), drop(dropped), entry(attribute) {}
+
+    // The same role, its references carrying `attribute` as well.
+    template <class Text, class Link>
+    constexpr auto withEntryAttribute(ZEBTQEntryAttribute<Text, Link> attribute) const {
+        const ZEBTQRoleSettings& settings = *this;
+        return ZEBTQListRoleItem<Owner, Partner, AddOp, DropOp, ZEBTQEntryAttribute<Text, Link>>(
+            settings, list, this->add, drop, attribute);
+    }
 
     int Count(const Owner& owner) const { return (owner.*list).size(); }
 
     // The handle of an entry: a null entry of a list that holds others stands for the owner.
-    QELSharedHandle<Partner> Entry(const Owner& owner, const QELSharedHandle<Partner>& item) const {
+    QELSharedHandle<Partner> EntryOf(const Owner& owner, const QELSharedHandle<Partner>& item) const {
         if (item || this->hold != ZEBTQHold::HoldsOthers)
             return item;
         return QELSharedHandle<Partner>(QELSharedHandle<Owner>(const_cast<Owner*>(&owner)));
@@ -151,7 +181,7 @@ struct ZEBTQListRoleItem
     template <class U> HRESULT Get(const Owner& owner, int index, QELSharedHandle<U>& handle) const {
         const HRESULT status = ZEBTQGetLink(owner.*list, index, handle);
         if (SUCCEEDED(status) && !handle)
-            handle = Entry(owner, nullptr);
+            handle = EntryOf(owner, nullptr);
         return status;
     }
     template <class U> HRESULT Remove(Owner& owner, const QELSharedHandle<U>& handle) const {
@@ -160,7 +190,7 @@ struct ZEBTQListRoleItem
     // Every partner in order, the owner standing for its own entry.
     template <class Visit> void ForEach(const Owner& owner, Visit visit) const {
         for (const QELSharedHandle<Partner>& item : owner.*list)
-            visit(Entry(owner, item));
+            visit(EntryOf(owner, item));
     }
 
     HRESULT AskToDrop(Owner& owner, const QELSharedHandle<Owner>& self, HRESULT status) const {
@@ -175,18 +205,54 @@ struct ZEBTQListRoleItem
 
     // As a row: the list element with one reference per entry, when there is one.
     template <class Form>
-    ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
+    ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) const {
         const ZEBTQLinkList<Partner>& items = owner.*list;
         ZEBTQSerializer* out = items.empty() ? nullptr : ZEBTQAddReferenceList(element, this->listElement);
         if (!out)
             return ZEBTQStep::Done;
-        for (const QELSharedHandle<Partner>& item : items) {
-            if (const QELSharedHandle<Partner> partner = Entry(owner, item))
-                ZEBTQWriteReference(out, this->referenceElement, *partner);
-            else
+        for (int i = 0; i < items.size(); ++i) {
+            const QELSharedHandle<Partner> partner = EntryOf(owner, items[i]);
+            if (!partner) {
                 ZEBTQ_REPORT();
+                continue;
+            }
+            ZEBTQSerializer* reference = nullptr;
+            ZEBTQWriteReference(out, this->referenceElement, *partner, &reference);
+            if constexpr (HasEntryAttribute) {
+                if (reference && entry.gate.admits(walk.version) &&
+                    FAILED(reference->AddAttribute(entry.key, entry.text(owner, i))))
+                    ZEBTQ_REPORT();
+            }
         }
         return ZEBTQStep::Done;
+    }
+
+    // As a row, read: the role's references, each partner linked through the entry attribute's link
+    // when there is one.
+    template <class Form>
+    ZEBTQStep Read(Owner& owner, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
+        if constexpr (!HasEntryAttribute) {
+            return ZEBTQListRoleItem::ZEBTQRoleBase::template Read<Form>(owner, element, walk);
+        } else {
+            const bool admitted = entry.gate.admits(walk.version);
+            ZEBTQReadReferenceList(
+                element, this->listElement, this->referenceElement, walk.map,
+                [&](const QELSharedHandle<ZEBTQEntity>& target, const ZEBTQDeserializer* reference) {
+                    using Linked = typename ZEBTQListRoleItem::Linked;
+                    const QELSharedHandle<Linked> partner(target);
+                    const std::u16string* text = nullptr;
+                    if (admitted) {
+                        if (FAILED(reference->GetAttribute(entry.key, walk.text))) {
+                            ZEBTQ_REPORT();
+                            return;
+                        }
+                        text = &walk.text;
+                    }
+                    if (FAILED(entry.link(owner, partner, text)))
+                        ZEBTQ_REPORT();
+                });
+            return ZEBTQStep::Done;
+        }
     }
 };
 

@@ -1,11 +1,16 @@
 #include "Common/ZEBTQReferences.h"
 
-HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target) {
+HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target,
+                            ZEBTQSerializer** added) {
     ZEBTQSerializer* reference = nullptr;
-    if (!parent || FAILED(parent->AddElement(role, reference))) {
+    if (added)
+        *added = nullptr;
+    if (!parent || FAILED(parent->AddElement(role, reference)) || !reference) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
+    if (added)
+        *added = reference;
     std::u16string identifier;
     target.GetIdentifier(identifier);
     HRESULT result = reference->AddAttribute(u"id", identifier);

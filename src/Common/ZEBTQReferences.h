@@ -11,9 +11,13 @@
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
 #include <string>
+#include <type_traits>
 
 // Adds a reference element `role` to `parent`. A failed addition is reported; the result tells it.
-HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target);
+// `added`, when given, receives the reference element (null when none was added), for a caller that
+// writes more into it.
+HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role, const ZEBTQEntity& target,
+                            ZEBTQSerializer** added = nullptr);
 
 // The entity named by the "id" of a reference element, or null (reported when "id" is missing).
 QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
@@ -28,16 +32,23 @@ bool ZEBTQReferenceRange(const ZEBTQDeserializer* node, const std::u16string& li
 
 // For each `role` child of the next `listName` child of `node`: reads its "id" (missing: reported,
 // passed over), looks it up (not in the map, or null: passed over silently) and hands the entity
-// found to `use`. Nothing happens when `node` has no `listName` child.
+// found to `use`, with the reference element when `use` takes it too (for what else a reference
+// carries). Nothing happens when `node` has no `listName` child.
 template <class Use>
 void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
                             const std::u16string& role, const ZEBTQIdentifierMap& map, Use use) {
     ZEBTQDeserializer::ChildList::const_iterator begin, end;
     if (!ZEBTQReferenceRange(node, listName, role, begin, end))
         return;
-    for (auto it = begin; it != end; ++it)
-        if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(*it, map))
-            use(target);
+    for (auto it = begin; it != end; ++it) {
+        if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(*it, map)) {
+            if constexpr (std::is_invocable_v<Use&, const QELSharedHandle<ZEBTQEntity>&,
+                                              const ZEBTQDeserializer*>)
+                use(target, static_cast<const ZEBTQDeserializer*>(*it));
+            else
+                use(target);
+        }
+    }
 }
 
 // The list element `listName` added to `parent` for a reference list; null (reported) when it

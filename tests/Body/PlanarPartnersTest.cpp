@@ -140,6 +140,11 @@ public:
     HRESULT Activate() override { return S_OK; }
     HRESULT Deactivate() override { return S_OK; }
 };
+template <class L> class HostJointLoader : public HostLoader<L> {
+public:
+    HRESULT GetFrames(std::vector<ZEBMathAxis>&) override { return S_FALSE; }
+    HRESULT GetSolverEquivalentJointType(ZEBTQSolverEquivalentJointType::Enum&) override { return S_FALSE; }
+};
 
 TEST(PlanarLoaders, AnswerThePlanarAndTheInheritedCasts) {
     auto shape = ZEBTQTestShape2D::create(u"S");
@@ -155,7 +160,7 @@ TEST(PlanarLoaders, AnswerThePlanarAndTheInheritedCasts) {
     EXPECT_EQ(spatialShape, shapeLoader);
 
     auto joint = ZEBTQTestJoint2D::create(u"J");
-    auto* jointLoader = new HostLoader<ZEBITQJoint2DLoader>;
+    auto* jointLoader = new HostJointLoader<ZEBITQJoint2DLoader>;
     ASSERT_EQ(joint->SetLoader(jointLoader), S_OK);
     ZEBITQJoint2DLoader* planarJoint = nullptr;
     EXPECT_EQ(joint->GetLoader(planarJoint), S_OK);
@@ -166,7 +171,7 @@ TEST(PlanarLoaders, AnswerThePlanarAndTheInheritedCasts) {
 
     // A loader of another kind is no planar loader.
     auto other = ZEBTQTestJoint2D::create(u"Other");
-    ASSERT_EQ(other->SetLoader(new HostLoader<ZEBITQJointLoader>), S_OK);
+    ASSERT_EQ(other->SetLoader(new HostJointLoader<ZEBITQJointLoader>), S_OK);
     planarJoint = jointLoader;
     EXPECT_EQ(other->GetLoader(planarJoint), S_OK);
     EXPECT_EQ(planarJoint, nullptr);

@@ -1,3 +1,5 @@
+#include "support/JointKinds.h"
+#include "support/MemoryTree.h"
 #include "support/ReportCapture.h"
 
 #include "ZEBTQEntities/ZEBTQEntities.h"
@@ -110,6 +112,19 @@ TEST(ClassChain, EveryClassNamesItsDirectBaseAndReachesTheEntity) {
         {&ZEBTQShape2D::ClassInfo(), &ZEBTQShape::ClassInfo()},
         {&ZEBTQJoint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQJoint2D::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQCylindrical::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQPlanar::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQPointCurve::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQPointSurface::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQPrismatic::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQRevolute::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQRigid::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQRollCurve::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQSlideCurve::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQSpherical::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQSymmetric::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQUniversal::ClassInfo(), &ZEBTQJoint::ClassInfo()},
+        {&ZEBTQUserDefined::ClassInfo(), &ZEBTQJoint::ClassInfo()},
         {&ZEBTQConstraint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQ0DoF::ClassInfo(), &ZEBTQConstraint::ClassInfo()},
         {&ZEBTQ6DoF::ClassInfo(), &ZEBTQConstraint::ClassInfo()},
@@ -173,6 +188,37 @@ TEST(Factory, ThePlanarBasesAreNotCreatable) {
         EXPECT_EQ(ZEBTQFactory::Create(name, entity), E_FAIL) << name;
         EXPECT_TRUE(entity.isNull()) << name;
     }
+}
+
+// Every joint kind is made by name with an empty name and no links, leads through the joint to the
+// entity, carries its class identifier and writes its own element; the joint base is not made.
+TEST(Factory, MakesEveryJointKindButNotTheJointBase) {
+    const auto before = QELDynamicObject::liveObjectCount();
+    ReportCapture reports;
+    for (const JointKindInfo& kind : JointKinds) {
+        SCOPED_TRACE(kind.className);
+        QELSharedHandle<ZEBTQEntity> made;
+        ASSERT_EQ(ZEBTQFactory::Create(kind.className, made), S_OK);
+        const QELSharedHandle<ZEBTQJoint> joint(made);
+        ASSERT_TRUE(joint);
+        EXPECT_EQ(joint->getEntityName(0), u"");
+        EXPECT_EQ(joint->GetLinkedBodyCount(), 0);
+        EXPECT_EQ(joint->GetConstraintCount(), 0);
+        EXPECT_EQ(chain(joint->getClassInfo()), entityChain({kind.className, "ZEBTQJoint"}));
+        EXPECT_EQ(joint->getClassID(), QELUUID(kind.classId));
+        MemoryWriter root;
+        EXPECT_EQ(joint->Serialize(&root), S_OK);
+        ASSERT_EQ(root.childCount(), 1u);
+        EXPECT_EQ(root.child(0)->name(), kind.element);
+    }
+    EXPECT_EQ(ZEBTQJoint::ClassID(), QELUUID("30EACC4A-72AF-49ac-828E-B6822908F37F"));
+    EXPECT_EQ(ZEBTQJoint::ClassInfo().getCreateFunction(), nullptr);
+    EXPECT_EQ(reports.count(), 0);
+    QELSharedHandle<ZEBTQEntity> none;
+    EXPECT_EQ(ZEBTQFactory::Create("ZEBTQJoint", none), E_FAIL);
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
 }
 
 TEST(Boilerplate, NullHandlesAreHarmless) {

@@ -4,6 +4,7 @@
 // that registers is checked without being named here; the samples must then name it too.
 #include "support/ClassMap.h"
 #include "support/Constraints.h"
+#include "support/JointKinds.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ReportCapture.h"
@@ -136,6 +137,19 @@ void buildSamples(Model& model) {
     keep(constraint, [&](const auto& e) { world.Add<ZEBTQConstraint>(e); });
     constraint->LinkToGeometry(line);
     line->LinkToConstraint(constraint);
+    // One joint of every kind, on both bodies with two orientations, holding the constraint.
+    for (const JointKindInfo& kind : JointKinds) {
+        QELSharedHandle<ZEBTQEntity> made;
+        ZEBTQFactory::Create(kind.className, made);
+        const QELSharedHandle<ZEBTQJoint> kindJoint(made);
+        kindJoint->setEntityName(kind.element);
+        keep(kindJoint, [&](const auto& e) { world.Add<ZEBTQJoint>(e); });
+        kindJoint->LinkToBody(other, ZEBTQBodyOrientation::Out);
+        other->LinkToJoint(kindJoint);
+        kindJoint->LinkToBody(body, ZEBTQBodyOrientation::In);
+        body->LinkToJoint(kindJoint);
+        kindJoint->AddConstraint(constraint);
+    }
     auto connector = ZEBTQTestConnector::create(u"Spring");
     keep(connector, [&](const auto& e) { world.Add<ZEBTQConnector>(e); });
     body->LinkToConnector(connector);

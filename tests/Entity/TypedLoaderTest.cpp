@@ -30,7 +30,7 @@ using Cases = ::testing::Types<
          ZEBITQEntityLoader>,
     Case<ZEBTQGeometry, ZEBTQTestGeometry, KindLoader<ZEBITQGeometryLoader>, ZEBITQGeometryLoader,
          ZEBITQEntityLoader>,
-    Case<ZEBTQJoint, ZEBTQTestJoint, KindLoader<ZEBITQJointLoader>, ZEBITQJointLoader, ZEBITQEntityLoader>,
+    Case<ZEBTQJoint, ZEBTQTestJoint, RecordingJointLoader, ZEBITQJointLoader, ZEBITQEntityLoader>,
     Case<ZEBTQShape, ZEBTQTestShape, KindLoader<ZEBITQShapeLoader>, ZEBITQShapeLoader, ZEBITQEntityLoader>,
     Case<ZEBTQValue, ZEBTQConstant, KindLoader<ZEBITQValueLoader>, ZEBITQValueLoader, ZEBITQEntityLoader>,
     Case<ZEBTQConstant, ZEBTQConstant, KindLoader<ZEBITQConstantLoader>, ZEBITQConstantLoader,

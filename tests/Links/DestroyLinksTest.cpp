@@ -78,6 +78,38 @@ TEST(DestroyLinks, ThePlanarLinksAreAmongThePairs) {
         EXPECT_TRUE(names.count(pair)) << pair;
 }
 
+// The joint's links, with its bodies and its constraints, are among the pairs; every concrete joint
+// kind holds them through the joint's roles (tests/Joint destroys each kind's links from each side).
+TEST(DestroyLinks, TheJointLinksAreAmongThePairs) {
+    std::set<std::string> names;
+    for (const LinkKind& kind : kinds())
+        names.insert(kind.name);
+    for (const char* pair :
+         {"ZEBTQBody.joints - ZEBTQJoint.bodies", "ZEBTQConstraint.joint - ZEBTQJoint.constraints"})
+        EXPECT_TRUE(names.count(pair)) << pair;
+    for (const char* kind : {"ZEBTQRevolute", "ZEBTQUserDefined"}) {
+        QELSharedHandle<ZEBTQEntity> joint;
+        ASSERT_EQ(ZEBTQFactory::Create(kind, joint), S_OK);
+        auto body = ZEBTQBody::create(u"B");
+        auto constraint = ZEBTQTestConstraint::create(u"C");
+        for (const ZEBTQRoleInfo& role : ZEBTQLinkRoleInfos()) {
+            if (role.owner == &ZEBTQJoint::ClassInfo()) {
+                const QELSharedHandle<ZEBTQEntity> partner = role.partner == &ZEBTQBody::ClassInfo()
+                                                                 ? QELSharedHandle<ZEBTQEntity>(body)
+                                                                 : QELSharedHandle<ZEBTQEntity>(constraint);
+                EXPECT_EQ(role.Link(*joint, partner), S_OK) << kind << " " << role.name;
+                EXPECT_EQ(role.Count(*joint), 1) << kind << " " << role.name;
+            }
+        }
+        body->LinkToJoint(QELSharedHandle<ZEBTQJoint>(joint));
+        constraint->SetJoint(QELSharedHandle<ZEBTQJoint>(joint));
+        ZEBTQEntity::destroy(joint);
+        EXPECT_EQ(body->GetLinkedJointCount(), 0) << kind;
+        QELSharedHandle<ZEBTQJoint> held;
+        EXPECT_EQ(constraint->GetJoint(held), E_FAIL) << kind;
+    }
+}
+
 // A constraint's geometry role names the geometry base's list back, so the pairs above link a
 // constraint with a 3D geometry; a planar geometry keeps its constraints in a list of its own.
 TEST(DestroyLinks, APlanarGeometryAndAConstraintFromEitherSide) {

@@ -6,6 +6,7 @@
 #include "System/ZEBError.h"
 #include "ZEBTQEntities/ZEBITQConstraintLoader.h"
 #include "ZEBTQEntities/ZEBITQEntityLoader.h"
+#include "ZEBTQEntities/ZEBITQJointLoader.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 #include "ZEBTQEntities/ZEBTQBody2D.h"
 #include "ZEBTQEntities/ZEBTQVariable.h"
@@ -270,6 +271,30 @@ public:
     double value2 = 0.0;
     HRESULT statusResult = S_OK;
     bool raise = false;
+};
+
+// A joint loader that logs "GetFrames" and "GetSolverEquivalentJointType": it appends `frames` and
+// answers `framesResult`, and gives `type` (when `givesType`) and answers `typeResult`.
+class RecordingJointLoader : public RecordingEntityLoader, public ZEBITQJointLoader {
+public:
+    using RecordingEntityLoader::RecordingEntityLoader;
+    HRESULT GetFrames(std::vector<ZEBMathAxis>& out) override {
+        m_log->add("GetFrames");
+        out.insert(out.end(), frames.begin(), frames.end());
+        return framesResult;
+    }
+    HRESULT GetSolverEquivalentJointType(ZEBTQSolverEquivalentJointType::Enum& out) override {
+        m_log->add("GetSolverEquivalentJointType");
+        if (givesType)
+            out = type;
+        return typeResult;
+    }
+
+    std::vector<ZEBMathAxis> frames;
+    HRESULT framesResult = S_OK;
+    ZEBTQSolverEquivalentJointType::Enum type{};
+    bool givesType = true;
+    HRESULT typeResult = S_OK;
 };
 
 } // namespace zebtq_test

@@ -2,7 +2,6 @@
 
 #include "support/ReportCapture.h"
 
-#include "System/ZEBUnicodeString.h"
 #include "ZEBTQEntities/ZEBTQFactory.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 
