@@ -9,26 +9,18 @@
 // no longer fit in the caches, every operation that takes a point's handle pays about that much.
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
+#include "Timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
 namespace {
 
-template <class F> double nanosecondsPer(std::size_t n, F&& step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(n);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using zebtq_bench::median;
+using zebtq_bench::nanosecondsPer;
 
 void LinkListPerLink(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
