@@ -15,7 +15,7 @@
 // Each prints one line: the step's figures in nanoseconds per joint.
 #include "support/MemoryTree.h"
 
-#include "support/TestKinds.h"
+#include "ZEBTQEntities/ZEBTQ0DoF.h"
 
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
@@ -51,7 +51,7 @@ struct Joints {
         constraints.reserve(n);
         for (int i = 0; i < n; ++i) {
             joints.push_back(ZEBTQRevolute::create(u"Hinge"));
-            constraints.push_back(ZEBTQTestConstraint::create(u"Axis"));
+            constraints.push_back(ZEBTQ0DoF::create(u"Axis"));
         }
     }
 

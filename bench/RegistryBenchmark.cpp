@@ -14,14 +14,17 @@
 
 #include "World/ZEBTQRegistry.h"
 
+#include "Timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
 namespace {
+
+using zebtq_bench::median;
 
 struct Key : ZEBBaseUnknown {};
 
@@ -58,15 +61,7 @@ bool coldCaches = false;
 template <class F> double nanosecondsPerBody(std::size_t n, F&& step) {
     if (coldCaches)
         evictCaches();
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(n);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return zebtq_bench::nanosecondsPer(n, step);
 }
 
 void RegistryPerBody(benchmark::State& state) {

@@ -5,9 +5,9 @@
 #include "System/ZEBBaseUnknown.h"
 #include "System/ZEBStatus.h"
 #include "World/ZEBTQHashIndex.h"
+#include "ZEBTQEntities/ZEBTQSlotRank.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -83,7 +83,7 @@ public:
         m_pairIndex.reserve(m_pairIndex.size() + 1);
         const auto* used = m_pairIndex.find(PairAddress{keys.first.get(), keys.second.get()});
         if (!used)
-            reserveOneMore(m_pairs);
+            ZEBTQReserveOneMore(m_pairs);
         std::optional<typename PairList::Room> room;
         if (used)
             room = m_pairs[used->value].list.makeRoom(entity);
@@ -103,7 +103,7 @@ public:
             entity = nullptr;
             return S_FALSE;
         }
-        entity = m_slots[slotOf(static_cast<std::size_t>(index))];
+        entity = m_slots[m_rank.slotOf(static_cast<std::size_t>(index))];
         return S_OK;
     }
 
@@ -178,12 +178,9 @@ public:
         }
         m_slots.clear();
         m_rank.clear();
-        m_occupied.clear();
-        m_walkValid = false;
         m_entities.clear();
         m_morePlaces.clear();
         m_live = 0;
-        m_gaps = 0;
         return S_OK;
     }
 
@@ -339,20 +336,12 @@ private:
         return found->value;
     }
 
-    // Room for one more element of a vector, growing it geometrically as push_back would.
-    template <class V> static void reserveOneMore(V& vector) {
-        if (vector.size() == vector.capacity())
-            vector.reserve(std::max<std::size_t>(8, 2 * vector.capacity()));
-    }
     // Everything that appending the entity allocates. The last step, a second place's entry (which
     // stays empty until append fills it), is the only one that changes anything.
     void reserveAppend(const QELCountedObject* referent, bool known) {
         m_entities.reserve(m_entities.size() + 1);
-        reserveOneMore(m_slots);
-        if (m_gaps && m_slots.size() / BlockSlots == m_occupied.size()) {
-            reserveOneMore(m_occupied);
-            reserveOneMore(m_rank);
-        }
+        ZEBTQReserveOneMore(m_slots);
+        m_rank.reserveAppend(m_slots.size());
         if (known) {
             const auto [places, added] = m_morePlaces.try_emplace(referent);
             try {
@@ -368,8 +357,7 @@ private:
     typename EntityIndex::Record* append(const QELSharedHandle<T>& entity) {
         auto* known = addPlace(entity.counted(), m_slots.size());
         m_slots.push_back(entity);
-        if (m_gaps)
-            rankAppend();
+        m_rank.append(m_slots.size());
         ++m_live;
         return known;
     }
@@ -398,6 +386,7 @@ private:
 
     void removeFirstPlace(typename EntityIndex::Record* known) {
         const std::size_t slot = known->value.slot;
+        m_rank.remove(slot, m_slots.size());
         if (!known->value.more) {
             m_entities.erase(known);
         } else {
@@ -411,101 +400,9 @@ private:
         }
         // Keep the handle alive until the indexes no longer point at it.
         const QELSharedHandle<T> removed = std::move(m_slots[slot]);
-        m_walkValid = false;
-        if (!m_gaps)
-            buildRank(); // counts the slot just emptied as empty already
-        else
-            rankRemove(slot);
-        ++m_gaps;
         --m_live;
-        if (m_gaps > 32 && m_gaps > m_live)
+        if (m_rank.gaps() > 32 && m_rank.gaps() > m_live)
             compact();
-    }
-
-    // While there are gaps, one bit per slot tells which slots hold an entity, and a Fenwick tree
-    // over blocks of 64 slots counts the entities before each block: the n-th entity is found in
-    // logarithmic time, and a removal changes one word and a tree small enough to stay in the cache.
-    static constexpr std::size_t BlockSlots = 64;
-    static std::uint64_t slotBit(std::size_t slot) { return std::uint64_t(1) << (slot % BlockSlots); }
-
-    void buildRank() {
-        const std::size_t blocks = (m_slots.size() + BlockSlots - 1) / BlockSlots;
-        m_occupied.assign(blocks, 0);
-        for (std::size_t slot = 0; slot < m_slots.size(); ++slot)
-            if (m_slots[slot])
-                m_occupied[slot / BlockSlots] |= slotBit(slot);
-        m_rank.assign(blocks + 1, 0);
-        for (std::size_t node = 1; node <= blocks; ++node) {
-            m_rank[node] += std::popcount(m_occupied[node - 1]);
-            const std::size_t parent = node + (node & (~node + 1));
-            if (parent <= blocks)
-                m_rank[parent] += m_rank[node];
-        }
-    }
-    void rankAdd(std::size_t block, int delta) {
-        for (std::size_t node = block + 1; node < m_rank.size(); node += node & (~node + 1))
-            m_rank[node] += delta;
-    }
-    int rankPrefix(std::size_t blocks) const {
-        int sum = 0;
-        for (std::size_t node = blocks; node > 0; node -= node & (~node + 1))
-            sum += m_rank[node];
-        return sum;
-    }
-    void rankRemove(std::size_t slot) {
-        m_occupied[slot / BlockSlots] &= ~slotBit(slot);
-        rankAdd(slot / BlockSlots, -1);
-    }
-    // Counts the last slot, an entity, extending the tree by a block where it starts one.
-    void rankAppend() {
-        const std::size_t slot = m_slots.size() - 1;
-        const std::size_t block = slot / BlockSlots;
-        if (block == m_occupied.size()) {
-            m_occupied.push_back(0);
-            const std::size_t node = m_rank.size();
-            const std::size_t low = node & (~node + 1);
-            m_rank.push_back(rankPrefix(node - 1) - rankPrefix(node - low));
-        }
-        m_occupied[block] |= slotBit(slot);
-        rankAdd(block, 1);
-    }
-    std::size_t slotOf(std::size_t index) const {
-        if (!m_gaps)
-            return index;
-        // A walk by index goes on from the place it reached, as long as the next entity is near.
-        if (m_walkValid && index == m_walkIndex + 1) {
-            const std::size_t end = std::min(m_slots.size(), m_walkSlot + 1 + WalkReach);
-            for (std::size_t slot = m_walkSlot + 1; slot < end; ++slot) {
-                if (m_slots[slot]) {
-                    m_walkIndex = index;
-                    m_walkSlot = slot;
-                    return slot;
-                }
-            }
-        }
-        m_walkIndex = index;
-        m_walkSlot = rankFind(index);
-        m_walkValid = true;
-        return m_walkSlot;
-    }
-    // The smallest slot with index + 1 entities up to it: the block from the tree, then the slot
-    // from the block's bits.
-    std::size_t rankFind(std::size_t index) const {
-        std::size_t block = 0;
-        std::size_t remaining = index + 1;
-        std::size_t step = 1;
-        while (step * 2 < m_rank.size())
-            step *= 2;
-        for (; step; step /= 2) {
-            if (block + step < m_rank.size() && static_cast<std::size_t>(m_rank[block + step]) < remaining) {
-                block += step;
-                remaining -= static_cast<std::size_t>(m_rank[block]);
-            }
-        }
-        std::uint64_t bits = m_occupied[block];
-        while (--remaining)
-            bits &= bits - 1;
-        return block * BlockSlots + static_cast<std::size_t>(std::countr_zero(bits));
     }
 
     // Closes the gaps; every entity's slots are renumbered in order.
@@ -518,8 +415,6 @@ private:
         m_slots.swap(slots);
         renumber();
         m_rank.clear();
-        m_occupied.clear();
-        m_gaps = 0;
     }
     // Sets each entity's slots from the registration list, which has no gap.
     void renumber() {
@@ -564,29 +459,18 @@ private:
     void swap(ZEBTQRegistry& other) noexcept {
         m_slots.swap(other.m_slots);
         m_rank.swap(other.m_rank);
-        m_occupied.swap(other.m_occupied);
         m_entities.swap(other.m_entities);
         m_morePlaces.swap(other.m_morePlaces);
         m_pairIndex.swap(other.m_pairIndex);
         m_pairs.swap(other.m_pairs);
         std::swap(m_live, other.m_live);
-        std::swap(m_gaps, other.m_gaps);
-        m_walkValid = other.m_walkValid = false;
     }
 
     std::vector<QELSharedHandle<T>> m_slots; // registration order; null where an entity left
-    std::vector<std::uint64_t> m_occupied;   // a bit per slot that holds an entity, while there are gaps
-    std::vector<int> m_rank;                 // Fenwick tree over blocks of slots, while there are gaps
+    ZEBTQSlotRank m_rank;                    // which slots are gaps
     EntityIndex m_entities;                  // every registered entity
     std::unordered_map<const QELCountedObject*, std::vector<std::size_t>> m_morePlaces;
     PairIndex m_pairIndex;     // every pair ever used, by the addresses of its keys
     std::vector<Pair> m_pairs; // in the order first used
     std::size_t m_live = 0;
-    std::size_t m_gaps = 0;
-    // Where the last Get by index found its entity while there were gaps, so that a walk by index
-    // costs constant time per step; a walk looks this many slots ahead before asking the rank tree.
-    static constexpr std::size_t WalkReach = 64;
-    mutable std::size_t m_walkIndex = 0;
-    mutable std::size_t m_walkSlot = 0;
-    mutable bool m_walkValid = false;
 };

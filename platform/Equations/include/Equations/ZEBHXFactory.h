@@ -70,11 +70,12 @@ private:
 };
 
 // Owns equations and variables. Each kind is numbered from 0 in the order of creation; nothing is
-// ever removed before the factory is destroyed, which deletes everything it made.
+// ever removed before the factory is destroyed, which deletes everything it made. The owners of a
+// factory (equations, motors) delete it through this class, so the destructor is virtual.
 class ZEB_PLATFORM_API ZEBHXFactory {
 public:
     ZEBHXFactory();
-    ~ZEBHXFactory();
+    virtual ~ZEBHXFactory();
     ZEBHXFactory(const ZEBHXFactory&) = delete;
     ZEBHXFactory& operator=(const ZEBHXFactory&) = delete;
 
