@@ -5,20 +5,16 @@
 // views grow (first_move_ns), and Subscribe(world) per entity (subscribe_ns).
 #include <ZEBTQEntities/ZEBTQEntities.h>
 
+#include "Timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
 
-template <class F> double nanosecondsPer(std::size_t n, F&& step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(n);
-}
+using zebtq_bench::nanosecondsPer;
 
 void ObserverStepPerBody(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
