@@ -28,6 +28,9 @@ template <class Loader> class Named : public Loader {
 public:
     Named(std::string name, std::shared_ptr<CallLog> log) : Loader(std::move(log)), m_name(std::move(name)) {}
 
+    // Runs after each call, when set: for a test that changes the world while a service walks it.
+    std::function<void()> during;
+
 protected:
     // Makes the call and names the entry that it logged, also when the call throws.
     template <class Call> auto named(Call&& call) {
@@ -38,7 +41,10 @@ protected:
                 last = self.m_name + " " + last;
             }
         } tag{*this};
-        return call();
+        auto result = call();
+        if (during)
+            during();
+        return result;
     }
 
 private:
@@ -393,11 +399,80 @@ TEST(WorldServices, SensorFailuresAreReportedAndTheWalkGoesOn) {
     }
 }
 
-// The walk takes the registry's count once: a sensor that takes another one out of the world while
-// it is updated moves the later ones forward, and the last index, which the registry no longer
-// holds, is reported. A sensor that takes itself out (the world then holds the only reference to
-// it) finishes its update.
+template <class L> L* loaderOf(const ZEBTQEntity& entity) {
+    ZEBITQEntityLoader* loader = nullptr;
+    entity.GetLoader(loader);
+    return dynamic_cast<L*>(loader);
+}
+
+// Every walk keeps the count it started with: a loader that takes the next entity of its kind out
+// of the world while it is called moves the later ones forward, and the last index, which the
+// registry no longer holds, is reported by the services that report bad entries and passed over
+// quietly by the satisfaction queries.
 TEST(WorldServices, AWalkKeepsTheCountItStartedWith) {
+    enum class Kind { Body, Variable, Constraint };
+    struct Row {
+        const Service* service;
+        Kind kind;
+        Calls calls;
+        int reports;
+    };
+    const Row rows[] = {
+        {&FixAllFreeBodies, Kind::Body, {"E0 Fix", "E2 Fix"}, 1},
+        {&UnfixAllFreeBodies, Kind::Body, {"E0 Unfix", "E2 Unfix"}, 1},
+        {&FixAllControlledVariables, Kind::Variable, {"E0 Fix", "E2 Fix"}, 1},
+        {&UnfixAllControlledVariables, Kind::Variable, {"E0 Unfix", "E2 Unfix"}, 1},
+        {&UpdateConstraintParameters,
+         Kind::Constraint,
+         {"E0 UpdateConstraintParameters", "E2 UpdateConstraintParameters"},
+         1},
+        {&IsSatisfied, Kind::Constraint, {"E0 IsSatisfied", "E2 IsSatisfied"}, 0},
+        {&IsSatisfiedWithError, Kind::Constraint, {"E0 IsSatisfied 0", "E2 IsSatisfied 0"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.service->name);
+        World w;
+        const std::u16string names[] = {u"E0", u"E1", u"E2"};
+        switch (row.kind) {
+        case Kind::Body: {
+            std::vector<QELSharedHandle<ZEBTQBody>> made;
+            for (const auto& name : names)
+                made.push_back(w.body(name, false, true));
+            const auto next = made[1];
+            loaderOf<NamedBodyLoader>(*made[0])->during = [&w, next] { w.world->Remove<ZEBTQBody>(next); };
+            break;
+        }
+        case Kind::Variable: {
+            std::vector<QELSharedHandle<ZEBTQVariable>> made;
+            for (const auto& name : names)
+                made.push_back(w.variable(name, ZEBTQVariableType::Controlled, true, true));
+            const auto next = made[1];
+            loaderOf<NamedVariableLoader>(*made[0])->during = [&w, next] {
+                w.world->Remove<ZEBTQVariable>(next);
+            };
+            break;
+        }
+        case Kind::Constraint: {
+            std::vector<NamedConstraintLoader*> loaders;
+            for (const auto& name : names)
+                loaders.push_back(w.constraint(name, true, true));
+            QELSharedHandle<ZEBTQConstraint> next;
+            w.world->Get<ZEBTQConstraint>(1, next);
+            loaders[0]->during = [&w, next] { w.world->Remove<ZEBTQConstraint>(next); };
+            break;
+        }
+        }
+        w.log->clear();
+        ReportCapture reports;
+        row.service->run(*w.world);
+        EXPECT_EQ(w.log->calls, row.calls);
+        EXPECT_EQ(reports.count(), row.reports);
+    }
+}
+
+// The same for sensors; a sensor that takes itself out (the world then holds the only reference to
+// it) finishes its update.
+TEST(WorldServices, ASensorWalkKeepsTheCountItStartedWith) {
     World w;
     auto first = w.sensor(u"First", true);
     auto second = w.sensor(u"Second", true);
