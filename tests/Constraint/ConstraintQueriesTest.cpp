@@ -19,9 +19,13 @@ namespace {
 struct ConstraintQueries : ::testing::Test {
     QELSharedHandle<ZEBTQConstraint> constraint{ZEBTQTestConstraint::create(u"C")};
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    // A loader that replaces another leaves the earlier one to the host: the fixture deletes it.
     RecordingConstraintLoader* attach() {
         auto* loader = new RecordingConstraintLoader(log);
+        ZEBITQEntityLoader* previous = nullptr;
+        constraint->GetLoader(previous);
         constraint->SetLoader(loader);
+        delete previous;
         return loader;
     }
     void TearDown() override { ZEBTQConstraint::destroy(constraint); }
@@ -89,6 +93,7 @@ TEST_F(ConstraintQueries, AFrameworkErrorIsFalseAndAnyOtherErrorPassesOn) {
         using RecordingConstraintLoader::IsSatisfied;
     };
     constraint->SetLoader(new OtherLoader);
+    delete loader;
     EXPECT_THROW(constraint->IsSatisfied(), std::runtime_error);
 }
 
