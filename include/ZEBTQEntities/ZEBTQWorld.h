@@ -89,6 +89,7 @@ class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
     // Bulk services. Each walks one registry in registration order, by the count taken when it
     // starts; an entry that cannot be fetched is reported (or passed over, where said) and the walk
     // goes on. Only the host's loaders, the sensors and (for EmptyWorld) the registries change.
+    //
     // Unregisters every entity, kind by kind in registry order; nothing is orphaned, and the globals
     // stay held and linked, in no registry. S_OK.
     HRESULT EmptyWorld();
