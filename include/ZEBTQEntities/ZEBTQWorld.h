@@ -86,6 +86,37 @@ class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
     HRESULT SetGlobalAxisSystem(const QELSharedHandle<ZEBTQAxisSystem>& axisSystem);
     HRESULT SetGlobalTime(const QELSharedHandle<ZEBTQVariable>& time);
 
+    // Bulk services. Each walks one registry in registration order, by the count taken when it
+    // starts; an entry that cannot be fetched is reported (or passed over, where said) and the walk
+    // goes on. Only the host's loaders, the sensors and (for EmptyWorld) the registries change.
+    //
+    // Unregisters every entity, kind by kind in registry order; nothing is orphaned, and the globals
+    // stay held and linked, in no registry. S_OK.
+    HRESULT EmptyWorld();
+    // The loader's Fix (Unfix) of every controlled variable that has a value; a variable whose
+    // loader cannot be fetched is passed over silently. S_OK.
+    HRESULT FixAllControlledVariables();
+    HRESULT UnfixAllControlledVariables();
+    // The loader's Fix (Unfix) of every body that is not fixed; its own flag stays as it is. A
+    // loader that cannot be fetched is reported. S_OK.
+    HRESULT FixAllFreeBodies();
+    HRESULT UnfixAllFreeBodies();
+    // The loader's UpdateConstraintParameters of every constraint, active or not. S_OK.
+    HRESULT UpdateConstraintParameters();
+    // Update (Reset) of every active sensor; a negative answer is reported. S_OK.
+    HRESULT UpdateSensors();
+    HRESULT ResetSensors();
+    // False at the first active constraint that is not satisfied (the walk ends there); true
+    // otherwise, also without constraints. Entries that cannot be fetched are passed over quietly.
+    bool IsSatisfied();
+    // Asks every constraint, active or not, for its satisfaction with an error (starting at 0):
+    // `error` becomes the largest error above 0 (0 when there is none; NaN never counts). False when
+    // an active constraint answered that it is not satisfied, true otherwise.
+    bool IsSatisfied(double& error);
+    // False at the first body that carries a shape (its first non-null linked shape; for a planar
+    // body, its spatial shapes) and has a mass of 0; true otherwise.
+    bool IsWeighted();
+
     // Writes the whole model under `node`: "World" with the settings, "Globals" and one plural
     // element per kind that holds entities, each entity writing its own element. E_FAIL for a null
     // node or when "World" cannot be added; S_OK otherwise, whatever part was left out (reported).

@@ -159,6 +159,8 @@ void buildSamples(Model& model) {
     other->SetDisplacementSensor(sensor);
     sensor->SetDisplacement(
         ZEBMathTransformation(ZEBMath3x3Matrix(1, 0, 0, 0, 0, -1, 0, 1, 0), ZEBMathVector(0, 0.5, 0)));
+    auto probe = ZEBTQTestSensor::create(u"Probe");
+    keep(probe, [&](const auto& e) { world.Add<ZEBTQSensor>(e); });
 
     QELSharedHandle<ZEBTQVariable> angle;
     world.Get<ZEBTQVariable>(1, angle);

@@ -1,5 +1,6 @@
 #include "support/TestKinds.h"
 
+#include "System/ZEBUnicodeString.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQFactory.h"
 
@@ -34,3 +35,22 @@ ZEBTQ_TEST_KIND_DEFINITIONS(ZEBTQTestShape2D, ZEBTQShape2D, "7E570000-0000-4000-
                             u"TestShape2D")
 ZEBTQ_TEST_KIND_DEFINITIONS(ZEBTQTestJoint2D, ZEBTQJoint2D, "7E570000-0000-4000-8000-000000000007",
                             u"TestJoint2D")
+ZEBTQ_TEST_KIND_DEFINITIONS(ZEBTQTestSensor, ZEBTQSensor, "7E570000-0000-4000-8000-000000000008",
+                            u"TestSensor")
+
+void ZEBTQTestSensor::record(const char* call) const {
+    if (log)
+        log->add(ZEBToUTF8(getEntityName(0)) + " " + call);
+}
+
+HRESULT ZEBTQTestSensor::Update() {
+    record("Update");
+    if (duringUpdate)
+        duringUpdate();
+    return updateResult;
+}
+
+HRESULT ZEBTQTestSensor::Reset() {
+    record("Reset");
+    return resetResult;
+}
