@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 namespace zebtq_test {
 
@@ -18,6 +19,44 @@ Model::Model() : basicWorld(QELBasicWorld::create(u"BasicWorld")), world(ZEBTQWo
 }
 
 Model::~Model() {
+    for (auto& entity : entities)
+        ZEBTQEntity::destroy(entity);
+    ZEBTQWorld::destroy(world);
+}
+
+void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world) {
+    if (!world)
+        return;
+    std::vector<QELSharedHandle<ZEBTQEntity>> entities;
+    auto take = [&](auto kind) {
+        using T = typename decltype(kind)::type;
+        for (int i = 0; i < world->Count<T>(); ++i) {
+            QELSharedHandle<T> entity;
+            world->Get<T>(i, entity);
+            entities.push_back(entity);
+        }
+    };
+    take(std::type_identity<ZEBTQActuator>{});
+    take(std::type_identity<ZEBTQBody>{});
+    take(std::type_identity<ZEBTQConnector>{});
+    take(std::type_identity<ZEBTQConstraint>{});
+    take(std::type_identity<ZEBTQGeometry>{});
+    take(std::type_identity<ZEBTQInteraction>{});
+    take(std::type_identity<ZEBTQJoint>{});
+    take(std::type_identity<ZEBTQMaterial>{});
+    take(std::type_identity<ZEBTQSensor>{});
+    take(std::type_identity<ZEBTQValue>{});
+    take(std::type_identity<ZEBTQVariable>{});
+    take(std::type_identity<ZEBTQShape>{});
+    take(std::type_identity<ZEBTQAttribute>{});
+    take(std::type_identity<ZEBTQSupport>{});
+    QELSharedHandle<ZEBTQBody> body;
+    QELSharedHandle<ZEBTQAxisSystem> axes;
+    QELSharedHandle<ZEBTQVariable> time;
+    world->GetGlobalBody(body);
+    world->GetGlobalAxisSystem(axes);
+    world->GetGlobalTime(time);
+    entities.insert(entities.end(), {body, axes, time});
     for (auto& entity : entities)
         ZEBTQEntity::destroy(entity);
     ZEBTQWorld::destroy(world);

@@ -27,6 +27,10 @@ struct Model {
     void numberIdentifiers(const std::u16string& prefix = u"e");
 };
 
+// Destroys every entity that `world` registers and its globals, then the world (a world that the
+// caller did not build entity by entity, such as a clone); the handle is null afterwards.
+void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world);
+
 // A model of `bodies` bodies chained by impacted-child links.
 void buildChain(Model& model, int bodies);
 
