@@ -97,6 +97,13 @@ public:
 
     int Count() const { return static_cast<int>(m_live); }
 
+    // Makes room for `count` registrations in all, so that adding up to that many entities plainly
+    // grows nothing (a failed allocation passes out and changes nothing that is held).
+    void Reserve(std::size_t count) {
+        m_entities.reserve(count);
+        m_slots.reserve(count);
+    }
+
     // S_OK and the entity at that place; S_FALSE and null out of range.
     HRESULT Get(int index, QELSharedHandle<T>& entity) const {
         if (index < 0 || index >= Count()) {

@@ -425,6 +425,7 @@ private:
     static void CloneRegistry(const ZEBTQRegistry<T>& source, ZEBTQRegistry<T>& target, ZEBTQWorld& to,
                               Globals& globals) {
         const int count = source.Count();
+        target.Reserve(static_cast<std::size_t>(target.Count()) + static_cast<std::size_t>(count));
         for (int index = 0; index < count; ++index) {
             QELSharedHandle<T> entity;
             if (FAILED(source.Get(index, entity)) || !entity) {
