@@ -32,23 +32,8 @@ void build(zebtq_test::Model& model, int n) {
 }
 
 QELSharedList<ZEBTQEntity> everyEntity(const ZEBTQWorld& world) {
-    QELSharedList<ZEBTQEntity> listed;
-    for (int i = 0; i < world.Count<ZEBTQBody>(); ++i) {
-        QELSharedHandle<ZEBTQBody> body;
-        world.Get<ZEBTQBody>(i, body);
-        listed.push_back(body);
-    }
-    for (int i = 0; i < world.Count<ZEBTQGeometry>(); ++i) {
-        QELSharedHandle<ZEBTQGeometry> geometry;
-        world.Get<ZEBTQGeometry>(i, geometry);
-        listed.push_back(geometry);
-    }
-    for (int i = 0; i < world.Count<ZEBTQVariable>(); ++i) {
-        QELSharedHandle<ZEBTQVariable> variable;
-        world.Get<ZEBTQVariable>(i, variable);
-        listed.push_back(variable);
-    }
-    return listed;
+    const std::vector<QELSharedHandle<ZEBTQEntity>> entities = zebtq_test::registeredEntities(world);
+    return QELSharedList<ZEBTQEntity>(entities.begin(), entities.end());
 }
 
 template <bool Filtered> void BM_Clone(benchmark::State& state) {

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 using namespace zebtq_test;
@@ -265,35 +264,17 @@ bool isReference(const MemoryWriter& node) {
     return node.childCount() == 0 && node.type() == ZEBTQSerializationVariable::None &&
            node.attributeCount() == 2 && node.attributeName(0) == u"id" && node.attributeName(1) == u"name";
 }
-std::string valueOf(ZEBTQSerializationVariable::Type type, bool b, int i, double d,
-                    const std::u16string& text) {
-    switch (type) {
-    case ZEBTQSerializationVariable::Bool:
-        return b ? " true" : " false";
-    case ZEBTQSerializationVariable::Int:
-        return " " + std::to_string(i);
-    case ZEBTQSerializationVariable::Double: {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, " %.17g", d);
-        return buffer;
-    }
-    case ZEBTQSerializationVariable::String:
-        return " \"" + ZEBToUTF8(text) + "\"";
-    default:
-        return "";
-    }
-}
 void printWithoutLinks(const MemoryWriter& node, int depth, std::string& out, int& links) {
     const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
     out += indent + ZEBToUTF8(node.name()) +
-           valueOf(node.type(), node.valueBool(), node.valueInt(), node.valueDouble(), node.valueString()) +
+           valueText(node.type(), node.valueBool(), node.valueInt(), node.valueDouble(), node.valueString()) +
            "\n";
     for (std::size_t i = 0; i < node.attributeCount(); ++i) {
         if (depth == 0 && node.attributeName(i) == u"id")
             continue;
         out += indent + " @" + ZEBToUTF8(node.attributeName(i)) +
-               valueOf(node.attributeType(i), node.attributeBool(i), node.attributeInt(i),
-                       node.attributeDouble(i), node.attributeString(i)) +
+               valueText(node.attributeType(i), node.attributeBool(i), node.attributeInt(i),
+                         node.attributeDouble(i), node.attributeString(i)) +
                "\n";
     }
     for (std::size_t i = 0; i < node.childCount(); ++i) {

@@ -492,27 +492,8 @@ void buildMechanism(Model& model) {
 }
 
 QELSharedList<ZEBTQEntity> everyRegistered(const ZEBTQWorld& world) {
-    QELSharedList<ZEBTQEntity> listed;
-    auto take = [&](auto kind) {
-        using T = typename decltype(kind)::type;
-        for (int i = 0; i < world.Count<T>(); ++i) {
-            QELSharedHandle<T> entity;
-            world.Get<T>(i, entity);
-            listed.push_back(entity);
-        }
-    };
-    take(std::type_identity<ZEBTQJoint>{});
-    take(std::type_identity<ZEBTQBody>{});
-    take(std::type_identity<ZEBTQConstraint>{});
-    take(std::type_identity<ZEBTQVariable>{});
-    take(std::type_identity<ZEBTQGeometry>{});
-    take(std::type_identity<ZEBTQShape>{});
-    take(std::type_identity<ZEBTQSensor>{});
-    take(std::type_identity<ZEBTQConnector>{});
-    take(std::type_identity<ZEBTQAttribute>{});
-    take(std::type_identity<ZEBTQValue>{});
-    take(std::type_identity<ZEBTQSupport>{});
-    return listed;
+    const std::vector<QELSharedHandle<ZEBTQEntity>> entities = registeredEntities(world);
+    return QELSharedList<ZEBTQEntity>(entities.begin(), entities.end());
 }
 
 // Both operations leave the source as it was (its written tree the same before and after), and a

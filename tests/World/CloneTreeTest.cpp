@@ -192,21 +192,8 @@ TEST(CloneTree, CloneWithFilterOfEveryEntityOfALinkedMechanismWritesItsTree) {
         variable->LinkToConstraint(distance);
     }
 
-    QELSharedList<ZEBTQEntity> listed;
-    auto list = [&](auto kind) {
-        using T = typename decltype(kind)::type;
-        for (int i = 0; i < model.world->Count<T>(); ++i) {
-            QELSharedHandle<T> entity;
-            model.world->Get<T>(i, entity);
-            listed.push_back(entity);
-        }
-    };
-    list(std::type_identity<ZEBTQBody>{});
-    list(std::type_identity<ZEBTQConstraint>{});
-    list(std::type_identity<ZEBTQGeometry>{});
-    list(std::type_identity<ZEBTQJoint>{});
-    list(std::type_identity<ZEBTQVariable>{});
-    list(std::type_identity<ZEBTQShape>{});
+    const std::vector<QELSharedHandle<ZEBTQEntity>> registered = registeredEntities(*model.world);
+    const QELSharedList<ZEBTQEntity> listed(registered.begin(), registered.end());
 
     const std::string tree = written(*model.world);
     QELSharedHandle<ZEBTQWorld> clone = model.world->CloneWithFilter(listed);

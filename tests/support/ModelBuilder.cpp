@@ -8,15 +8,9 @@
 
 namespace zebtq_test {
 
-Model::Model() : basicWorld(QELBasicWorld::create(u"BasicWorld")), world(ZEBTQWorld::create(basicWorld)) {
-    QELSharedHandle<ZEBTQBody> body;
-    QELSharedHandle<ZEBTQAxisSystem> axes;
-    QELSharedHandle<ZEBTQVariable> time;
-    world->GetGlobalBody(body);
-    world->GetGlobalAxisSystem(axes);
-    world->GetGlobalTime(time);
-    entities = {body, axes, time};
-}
+Model::Model()
+    : basicWorld(QELBasicWorld::create(u"BasicWorld")), world(ZEBTQWorld::create(basicWorld)),
+      entities(globalsOf(*world)) {}
 
 Model::~Model() {
     for (auto& entity : entities)
@@ -24,15 +18,22 @@ Model::~Model() {
     ZEBTQWorld::destroy(world);
 }
 
-void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world) {
-    if (!world)
-        return;
+std::vector<QELSharedHandle<ZEBTQEntity>> globalsOf(const ZEBTQWorld& world) {
+    QELSharedHandle<ZEBTQBody> body;
+    QELSharedHandle<ZEBTQAxisSystem> axes;
+    QELSharedHandle<ZEBTQVariable> time;
+    world.GetGlobalBody(body);
+    world.GetGlobalAxisSystem(axes);
+    world.GetGlobalTime(time);
+    return {body, axes, time};
+}
+
+std::vector<QELSharedHandle<ZEBTQEntity>> registeredEntities(const ZEBTQWorld& world) {
     std::vector<QELSharedHandle<ZEBTQEntity>> entities;
-    auto take = [&](auto kind) {
-        using T = typename decltype(kind)::type;
-        for (int i = 0; i < world->Count<T>(); ++i) {
+    auto take = [&]<class T>(std::type_identity<T>) {
+        for (int i = 0; i < world.Count<T>(); ++i) {
             QELSharedHandle<T> entity;
-            world->Get<T>(i, entity);
+            world.Get<T>(i, entity);
             entities.push_back(entity);
         }
     };
@@ -50,13 +51,15 @@ void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world) {
     take(std::type_identity<ZEBTQShape>{});
     take(std::type_identity<ZEBTQAttribute>{});
     take(std::type_identity<ZEBTQSupport>{});
-    QELSharedHandle<ZEBTQBody> body;
-    QELSharedHandle<ZEBTQAxisSystem> axes;
-    QELSharedHandle<ZEBTQVariable> time;
-    world->GetGlobalBody(body);
-    world->GetGlobalAxisSystem(axes);
-    world->GetGlobalTime(time);
-    entities.insert(entities.end(), {body, axes, time});
+    return entities;
+}
+
+void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world) {
+    if (!world)
+        return;
+    std::vector<QELSharedHandle<ZEBTQEntity>> entities = registeredEntities(*world);
+    for (const auto& global : globalsOf(*world))
+        entities.push_back(global);
     for (auto& entity : entities)
         ZEBTQEntity::destroy(entity);
     ZEBTQWorld::destroy(world);
