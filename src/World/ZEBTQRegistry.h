@@ -139,7 +139,8 @@ public:
 
     // S_OK and the (normalised) keys; S_FALSE and two null keys when the entity is not filed.
     HRESULT GetKeys(QELSharedHandle<T> entity, ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2) const {
-        const auto* known = entity ? m_entities.find(entity.counted()) : nullptr;
+        // No pair was ever used: nothing is filed under keys, and the entity index is not read.
+        const auto* known = entity && !m_pairs.empty() ? m_entities.find(entity.counted()) : nullptr;
         if (!known || known->value.pair == NoPair) {
             key1.reset();
             key2.reset();
