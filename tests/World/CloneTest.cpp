@@ -207,6 +207,22 @@ TEST(WorldClone, CloneCopiesEveryKindUnderItsKeys) {
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
 }
 
+// An expression without an equation is copied without one, and Clone reports it.
+TEST(WorldClone, AnExpressionWithoutAnEquationIsCopiedWithoutOne) {
+    Model source;
+    auto empty = ZEBTQExpression::create(u"Empty");
+    source.world->Add<ZEBTQValue>(QELSharedHandle<ZEBTQValue>(empty));
+    source.entities.push_back(empty);
+    ReportCapture reports;
+    Cloned clone(source.world->Clone());
+    EXPECT_EQ(reports.count(), 1);
+    ASSERT_EQ(clone.world->Count<ZEBTQValue>(), 1);
+    QELSharedHandle<ZEBTQValue> value;
+    clone.world->Get<ZEBTQValue>(0, value);
+    ZEBHXEquation* equation = nullptr;
+    EXPECT_EQ(QELSharedHandle<ZEBTQExpression>(value)->GetValue(equation), E_FAIL);
+}
+
 // CloneWithFilter's cases, each on a source world of its own.
 struct Scene {
     Model source;
