@@ -19,9 +19,10 @@
 // T(const T&, QELDynamicObject::CopyMode), through which the object model duplicates an entity.
 // The copy constructors keep little; the hook then completes the copy level by level, base level
 // first: a level whose description ZEBTQKind<T> has `static void copy(T& copy, const T& source)`
-// copies its own data there (what its element carries: names, flags, values, settings; never an
-// identifier, a loader or a link). ZEBTQ_DEFINE_COPY(T) defines that chain; it must follow the
-// description in the .cpp, so that the description is complete where the chain looks for `copy`.
+// copies its own data there, and any other level with a description copies the values of its rows
+// (ZEBTQCopyRows, in the library's description header): what its element carries, names, flags,
+// values, settings; never an identifier, a loader or a link. ZEBTQ_DEFINE_COPY(T) defines that
+// chain; it must follow the description in the .cpp, so that the description is complete there.
 #pragma once
 
 #include "ObjectModel/QELSharedHandle.h"
@@ -33,6 +34,8 @@
 template <class T> class ZEBTQGenericFactory;
 // The description of a kind's element and links, in the kind's .cpp.
 template <class T> struct ZEBTQKind;
+// The values of a description's rows from `source` into `copy` (defined beside the rows).
+template <class K, class T> void ZEBTQCopyRows(T& copy, const T& source);
 
 // The copy chain's steps for the class T (befriended by every class of the library).
 template <class T> struct ZEBTQCopySteps {
@@ -41,10 +44,12 @@ template <class T> struct ZEBTQCopySteps {
         if constexpr (requires { T::CopyLevels_(copy, source); })
             T::CopyLevels_(copy, source);
     }
-    // T's own level, when its description has a copy step.
+    // T's own level: its description's copy step, or else the values of its rows.
     template <class C> static void Own(C& copy, const C& source) {
         if constexpr (requires { ZEBTQKind<T>::copy(copy, source); })
             ZEBTQKind<T>::copy(copy, source);
+        else if constexpr (requires { ZEBTQKind<T>::rows; })
+            ZEBTQCopyRows<ZEBTQKind<T>>(static_cast<T&>(copy), static_cast<const T&>(source));
     }
 };
 

@@ -11,6 +11,7 @@
 class ZEBHXEquation;
 class ZEBHXFactory;
 class ZEBTQVariable;
+class ZEBTQWorld;
 
 // An expression holds an equation, the model variables the equation uses (in link order, without
 // duplicates) and a mapping between integer indices that the library only keeps for the host
@@ -67,7 +68,9 @@ public:
 protected:
     ZEBTQExpression();
     // Copies the value part, the equation pointer (still not owned) with the share of its factory,
-    // the variable handles and the mapping.
+    // the variable handles and the mapping. The object model's duplicate then lets go of the
+    // equation and the variables: a duplicate has its equation parsed anew from the text, in a
+    // factory that it holds alone, no variable and the mapping.
     ZEBTQExpression(const ZEBTQExpression& other, QELDynamicObject::CopyMode mode);
     ~ZEBTQExpression() override;
 
@@ -76,6 +79,10 @@ private:
     bool SerializeMapping(ZEBTQSerializer* element) const;
     bool DeserializeEquation(const ZEBTQDeserializer* element);
     void DeserializeMapping(const ZEBTQDeserializer* element);
+    // Makes the equation of `text`, parsed in the factory of `world` (null: a factory of the
+    // expression's own), the expression's, and holds that factory with it; false (reported) when
+    // there is no factory or the text does not parse.
+    bool ParseEquation(const std::u16string& text, const ZEBTQWorld* world);
 
     ZEBHXEquation* m_equation = nullptr;
     std::shared_ptr<ZEBHXFactory> m_factory; // the world's factory that made m_equation, if any

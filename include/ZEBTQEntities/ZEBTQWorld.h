@@ -22,6 +22,7 @@ class ZEBTQAxisSystem;
 class ZEBTQBody;
 class ZEBTQConnector;
 class ZEBTQConstraint;
+class ZEBTQEntity;
 class ZEBTQGeometry;
 class ZEBTQInteraction;
 class ZEBTQJoint;
@@ -152,6 +153,29 @@ class ZEBTQ_API ZEBTQWorld : public QELExtensionObject {
     // S_FALSE and two null keys for a null handle.
     HRESULT GetKeys(const QELSharedHandle<QELBasicEntity>& entity, ZEBBaseUnknown_var& key1,
                     ZEBBaseUnknown_var& key2) const;
+
+    // Cloning: a new world on a new basic world "BasicWorld", with this world's size, tolerances,
+    // origin and gravity (not its loader or table) and copies of entities of this one, each filed
+    // under the keys of the entity it copies and made a logical child of nothing; its three globals
+    // are registered copies of this world's, the body and axis system linked both ways (the globals
+    // that its construction made are destroyed). A copy carries its entity's data but no identifier,
+    // loader or link (an expression's equation is parsed anew in the new world's factory). The new
+    // world holds its basic world until it is destroyed (ZEBTQWorld::destroy). Null when no basic
+    // world can be made. This world is left unchanged.
+    // Clone copies every registered entity and rebuilds no link between the copies.
+    QELSharedHandle<ZEBTQWorld> Clone() const;
+    // CloneWithFilter copies the listed entities (not connectors, values or other kinds; an entity
+    // listed twice is copied twice, and only the later copy is linked) and then links the copies to
+    // each other as the listed entities were linked: bodies with geometries, joints (the joint's
+    // side with the body's orientation) and shapes, constraints with joints, geometries and
+    // variables, both sides each.
+    QELSharedHandle<ZEBTQWorld> CloneWithFilter(const QELSharedList<ZEBTQEntity>& entities) const;
+
+private:
+    // The steps of cloning (src/World).
+    class Cloning;
+    // The basic world that cloning made for this world, held until the world is orphaned.
+    QELSharedHandle<QELBasicWorld> m_clonedBasicWorld;
 
 protected:
     ZEBTQWorld();

@@ -40,6 +40,11 @@
 //
 // Nothing is allocated and no std::function is made: rows are constant objects holding member
 // pointers and captureless lambdas, walked by templates.
+//
+// The same rows copy an entity's values into its duplicate (ZEBTQCopyRows, the copy step of a kind
+// that has no `copy` of its own): each value row, as the newest version writes it, is read from the
+// source and stored into the copy, with no tree between them. Rows that carry links (roles) and
+// hooks copy nothing; a kind whose hooks carry values writes its own `copy`.
 #pragma once
 
 #include "Common/ZEBTQAssertionReporter.h"
@@ -264,6 +269,22 @@ ZEBTQStep ZEBTQSetValue(const ZEBTQVia<G, S>& access, T& entity, const V& value)
     }
 }
 
+// A value from `source` into `copy`: a member as it stands, with its flag as it stands (a copy has
+// the flag only when the source had it); through functions, the getter's value given to the setter
+// (a value that is absent or whose getter fails is left as the copy has it).
+template <class V, class T, class C, class M>
+void ZEBTQCopyValue(const ZEBTQField<C, M>& access, T& copy, const T& source) {
+    copy.*access.member = source.*access.member;
+    if (access.flag)
+        copy.*access.flag = source.*access.flag;
+}
+template <class V, class T, class G, class S>
+void ZEBTQCopyValue(const ZEBTQVia<G, S>& access, T& copy, const T& source) {
+    V value{};
+    if (ZEBTQGetValue(access, source, value) == ZEBTQStep::Done)
+        ZEBTQSetValue(access, copy, value);
+}
+
 // The walk -----------------------------------------------------------------------------------------
 
 template <class Form, class T, class Row>
@@ -316,6 +337,17 @@ void ZEBTQReadRows(const Rows& rows, T& entity, const ZEBTQDeserializer* element
             static_cast<void>((ZEBTQReadRow<Form>(row, entity, element, walk) && ...));
         },
         rows);
+}
+
+// A row's value into a duplicate, when the row carries one and the newest version writes it.
+template <class T, class Row> void ZEBTQCopyRow(const Row& row, T& copy, const T& source) {
+    if constexpr (requires { row.Copy(copy, source); }) {
+        if (row.gate.admits(ZEBTQNewestVersion))
+            row.Copy(copy, source);
+    }
+}
+template <class T, class Rows> void ZEBTQCopyEachRow(const Rows& rows, T& copy, const T& source) {
+    std::apply([&](const auto&... row) { (ZEBTQCopyRow(row, copy, source), ...); }, rows);
 }
 
 template <class N, std::size_t Size> constexpr bool ZEBTQIsPermutation(const std::array<N, Size>& order) {
@@ -419,6 +451,19 @@ HRESULT ZEBTQReadPart(T& entity, const ZEBTQDeserializer* element, const ZEBTQId
     return ZEBTQFinish<Form>(walk);
 }
 
+// The copy step of a kind without a `copy` of its own: its rows' values from `source` into `copy`,
+// in the order in which reading stores them (the kind's `readOrder`, when it has one).
+template <class K, class T> void ZEBTQCopyRows(T& copy, const T& source) {
+    if constexpr (ZEBTQHasReadOrder<K>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (ZEBTQCopyRow(std::get<K::readOrder[I]>(K::rows), copy, source), ...);
+        }
+        (std::make_index_sequence<K::readOrder.size()>());
+    } else {
+        ZEBTQCopyEachRow(K::rows, copy, source);
+    }
+}
+
 // The element that a kind's part goes into: the kind's own element, opened by its form (a null node
 // or a failure: reported, E_FAIL), or, for a kind without one, the node it is given (a null node:
 // reported, E_FAIL, unless the kind says `nullNodeIsOk`). Null, with the status, when there is none.
@@ -458,6 +503,9 @@ HRESULT ZEBTQReadKind(T& entity, const ZEBTQDeserializer* node, const ZEBTQIdent
 template <class Codec, class A> struct ZEBTQValueItem : ZEBTQRow<ZEBTQValueItem<Codec, A>> {
     Codec codec;
     A access;
+    template <class T> void Copy(T& copy, const T& source) const {
+        ZEBTQCopyValue<typename Codec::Value>(access, copy, source);
+    }
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         typename Codec::Value value{};
@@ -617,6 +665,7 @@ constexpr auto ZEBTQMatrixRow(const char16_t* key, A access, ZEBTQOnFail onFail)
 // (its rows are not walked); the failures of its rows count as the element's.
 template <class Rows> struct ZEBTQGroupItem : ZEBTQRow<ZEBTQGroupItem<Rows>> {
     Rows rows;
+    template <class T> void Copy(T& copy, const T& source) const { ZEBTQCopyEachRow(rows, copy, source); }
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) const {
         ZEBTQSerializer* group = nullptr;
@@ -649,6 +698,11 @@ template <class G, class S> struct ZEBTQFlaggedItem : ZEBTQRow<ZEBTQFlaggedItem<
     const char16_t* valueKey = nullptr;
     G get;
     S set;
+    // The value when the source has one; a copy without it keeps the flag its constructor gave.
+    template <class T> void Copy(T& copy, const T& source) const {
+        if (const std::optional<double> value = std::invoke(get, source))
+            ZEBTQSetValue(ZEBTQAccess(get, set), copy, *value);
+    }
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) const {
         ZEBTQSerializer* group = nullptr;

@@ -170,6 +170,14 @@ template <class Access, class... Groups> struct ZEBTQKeyGroups {
     std::array<ZEBTQCoordinateKeys, sizeof...(Groups)> keys;
     Access access;
 
+    // The groups into a duplicate: the access's own copy when it has one (a value that the keys
+    // carry only in part, such as a plane), otherwise the getter's values given to the setter.
+    template <class T> void Copy(T& copy, const T& source) const {
+        if constexpr (requires { access.copy(copy, source); })
+            access.copy(copy, source);
+        else
+            std::apply([&](const Groups&... value) { access.set(copy, value...); }, access.get(source));
+    }
     template <class T> void Write(const T& entity, ZEBTQCoordinatesWriter& out) const {
         const std::tuple<Groups...> values = access.get(entity);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -210,6 +218,7 @@ constexpr ZEBTQKeyGroups<Access, Groups...> ZEBTQKeys(std::array<ZEBTQCoordinate
 template <class C, class V> struct ZEBTQFieldKeysItem {
     ZEBTQCoordinateKeys keys;
     V C::*field;
+    void Copy(C& copy, const C& source) const { copy.*field = source.*field; }
     void Write(const C& entity, ZEBTQCoordinatesWriter& out) const { out.Write(keys, entity.*field); }
     void Read(C& entity, ZEBTQCoordinatesReader& in) const { entity.*field = in.template Read<V>(keys); }
 };
@@ -222,6 +231,7 @@ constexpr ZEBTQFieldKeysItem<C, V> ZEBTQFieldKeys(const ZEBTQCoordinateKeys& key
 template <class C> struct ZEBTQScalarKeyItem {
     const char16_t* key;
     double C::*field;
+    void Copy(C& copy, const C& source) const { copy.*field = source.*field; }
     void Write(const C& entity, ZEBTQCoordinatesWriter& out) const { out.Write(key, entity.*field); }
     void Read(C& entity, ZEBTQCoordinatesReader& in) const { in.ReadScalar(key, entity.*field); }
 };
@@ -236,6 +246,9 @@ template <class C> constexpr ZEBTQScalarKeyItem<C> ZEBTQScalarKey(const char16_t
 template <class... KeyGroups>
 struct ZEBTQAnalyticCoordinatesItem : ZEBTQRow<ZEBTQAnalyticCoordinatesItem<KeyGroups...>> {
     std::tuple<KeyGroups...> groups;
+    template <class T> void Copy(T& copy, const T& source) const {
+        std::apply([&](const auto&... group) { (group.Copy(copy, source), ...); }, groups);
+    }
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         ZEBTQSerializer* coordinates = ZEBTQAnalyticForm::Open(element, u"Coordinates");
@@ -277,6 +290,8 @@ template <class T> struct ZEBTQPlaneAccess {
     void set(T& entity, const ZEBMathPoint& origin, const ZEBMathVector& normal) const {
         entity.*member = ZEBMathPlane(origin, normal);
     }
+    // A duplicate keeps the plane itself, in-plane directions included.
+    void copy(T& copy, const T& source) const { copy.*member = source.*member; }
 };
 template <class T> constexpr auto ZEBTQPlaneKeys(ZEBMathPlane T::*member) {
     return ZEBTQKeys<ZEBMathPoint, ZEBMathVector>({ZEBTQOriginKeys, ZEBTQNormalKeys},

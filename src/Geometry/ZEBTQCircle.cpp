@@ -43,6 +43,9 @@ template <> struct ZEBTQKind<ZEBTQCircle> {
             [](ZEBTQCircle& c, const ZEBMathPoint& center, const ZEBMathVector& normal, double radius) {
                 rebuild(c.m_circle, center, normal, radius);
             })))};
+    // A duplicate keeps the circle itself: its in-plane directions and angles, which the element
+    // does not carry, included.
+    static void copy(ZEBTQCircle& copy, const ZEBTQCircle& source) { copy.m_circle = source.m_circle; }
 };
 
 ZEBTQCircle::ZEBTQCircle() = default;

@@ -4,6 +4,7 @@
 #include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
 #include "Equations/ZEBHXFactory.h"
+#include "Value/ZEBTQExpressionCopy.h"
 #include "ZEBTQEntities/ZEBTQVariable.h"
 #include "ZEBTQEntities/ZEBTQWorld.h"
 
@@ -84,6 +85,38 @@ template <> struct ZEBTQKind<ZEBTQExpression> {
                        },
                        ZEBTQQuietFail)};
     static constexpr auto roles = std::tuple{variables};
+
+    // The text of the expression's equation; false when it has none or it cannot be printed.
+    static bool text(const ZEBTQExpression& e, std::u16string& text) {
+        return e.m_equation && SUCCEEDED(ZEBTQSerializationServices::PrintHXEquation(e.m_equation, text));
+    }
+    // A duplicate shares neither the equation (nor its factory, which may be a world's) nor the
+    // variables of its source: the equation is parsed anew from its text into a factory of the
+    // copy's own, and the mapping stays as the copy constructor took it.
+    static void copy(ZEBTQExpression& copy, const ZEBTQExpression& source) {
+        copy.m_equation = nullptr;
+        copy.m_factory.reset();
+        copy.m_variables.clear();
+        std::u16string equation;
+        if (!source.m_equation)
+            return;
+        if (!text(source, equation)) {
+            ZEBTQ_REPORT();
+            return;
+        }
+        copy.ParseEquation(equation, nullptr);
+    }
+    // The copy's equation made anew in the world's factory, which the copy then shares.
+    static bool reparse(ZEBTQExpression& copy, const ZEBTQWorld& world) {
+        std::u16string equation;
+        const bool parsed = text(copy, equation) && copy.ParseEquation(equation, &world);
+        if (!parsed) {
+            copy.m_equation = nullptr;
+            copy.m_factory.reset();
+            ZEBTQ_REPORT();
+        }
+        return parsed;
+    }
 };
 ZEBTQ_REGISTER_ROLES(ZEBTQExpression)
 
@@ -230,10 +263,21 @@ bool ZEBTQExpression::DeserializeEquation(const ZEBTQDeserializer* element) {
         ZEBTQ_REPORT();
         return false;
     }
+    return ParseEquation(text, world.get());
+}
+
+bool ZEBTQExpression::ParseEquation(const std::u16string& text, const ZEBTQWorld* world) {
+    std::shared_ptr<ZEBHXFactory> owner;
     ZEBHXFactory* factory = nullptr;
-    if (FAILED(world->GetHXFactory(factory)) || !factory) {
-        ZEBTQ_REPORT();
-        return false;
+    if (world) {
+        if (FAILED(world->GetHXFactory(factory)) || !factory) {
+            ZEBTQ_REPORT();
+            return false;
+        }
+        owner = world->SharedHXFactory();
+    } else {
+        owner = std::make_shared<ZEBHXFactory>();
+        factory = owner.get();
     }
     ZEBHXEquation* equation = nullptr;
     if (FAILED(ZEBTQSerializationServices::ParseHXEquation(text, factory, equation)) ||
@@ -241,10 +285,14 @@ bool ZEBTQExpression::DeserializeEquation(const ZEBTQDeserializer* element) {
         ZEBTQ_REPORT();
         return false;
     }
-    // The equation lives in the world's factory: the expression holds that factory with it.
-    if (world->SharedHXFactory().get() == factory)
-        m_factory = world->SharedHXFactory();
+    // The equation lives in that factory: the expression holds the factory with it.
+    if (owner.get() == factory)
+        m_factory = owner;
     return true;
+}
+
+bool ZEBTQReparseEquation(ZEBTQExpression& copy, const ZEBTQWorld& world) {
+    return ZEBTQKind<ZEBTQExpression>::reparse(copy, world);
 }
 
 // Each child of "VariableMapping" gives one entry, its key taken from its name, so that any set of

@@ -97,6 +97,13 @@ public:
 
     int Count() const { return static_cast<int>(m_live); }
 
+    // Makes room for `count` registrations in all, so that adding up to that many entities plainly
+    // grows nothing (a failed allocation passes out and changes nothing that is held).
+    void Reserve(std::size_t count) {
+        m_entities.reserve(count);
+        m_slots.reserve(count);
+    }
+
     // S_OK and the entity at that place; S_FALSE and null out of range.
     HRESULT Get(int index, QELSharedHandle<T>& entity) const {
         if (index < 0 || index >= Count()) {
@@ -132,7 +139,8 @@ public:
 
     // S_OK and the (normalised) keys; S_FALSE and two null keys when the entity is not filed.
     HRESULT GetKeys(QELSharedHandle<T> entity, ZEBBaseUnknown_var& key1, ZEBBaseUnknown_var& key2) const {
-        const auto* known = entity ? m_entities.find(entity.counted()) : nullptr;
+        // No pair was ever used: nothing is filed under keys, and the entity index is not read.
+        const auto* known = entity && !m_pairs.empty() ? m_entities.find(entity.counted()) : nullptr;
         if (!known || known->value.pair == NoPair) {
             key1.reset();
             key2.reset();

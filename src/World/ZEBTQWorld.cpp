@@ -3,8 +3,7 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXFactory.h"
-#include "World/ZEBTQRegistry.h"
-#include "World/ZEBTQWorldKinds.h"
+#include "World/ZEBTQWorldRegistries.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQFactory.h"
@@ -43,9 +42,6 @@ bool ZEBTQWorld::isDerivedFrom(const QELClassInfo& info) const {
 const QELUUID& ZEBTQWorld::getClassID() const {
     return ClassID_;
 }
-
-// The world's private part: one registry per kind, in registry order.
-class ZEBTQWorld::Registries : public ZEBTQKindTuple<ZEBTQRegistry> {};
 
 // Construction and destruction ------------------------------------------------------------------
 
@@ -151,6 +147,8 @@ void ZEBTQWorld::orphanObject() {
         return;
     orphanMembers();
     QELExtensionObject::orphanObject();
+    // Unbound now, the world lets go of the basic world that cloning made for it.
+    m_clonedBasicWorld.detach();
 }
 
 void ZEBTQWorld::orphanMembers() {

@@ -492,7 +492,7 @@ TEST(Body2DClone, CopiesThePlanarStateButNoLinks) {
     EXPECT_TRUE(copy->isInstanceOf(ZEBTQBody2D::ClassInfo()));
     EXPECT_TRUE(copy->IsFixed2D());
     EXPECT_TRUE(copy->IsFixed3D());
-    EXPECT_FALSE(copy->IsFixed()) << "the body part is a default one";
+    EXPECT_TRUE(copy->IsFixed()) << "the body part is copied too";
     double mass = 0;
     copy->GetMass(mass);
     EXPECT_EQ(mass, 3);
@@ -509,10 +509,12 @@ TEST(Body2DClone, CopiesThePlanarStateButNoLinks) {
     copy->Get3DPosition(plane);
     EXPECT_EQ(plane, rotX(4));
     copy->ZEBTQBody::GetPosition(spatial);
-    EXPECT_TRUE(spatial.IsIdentity());
+    EXPECT_EQ(spatial, rotX(1));
     ZEBMathVector2D linear;
     double angular = 0;
-    EXPECT_EQ(copy->GetVelocity(linear, angular), E_FAIL) << "no velocity set on the copy";
+    EXPECT_EQ(copy->GetVelocity(linear, angular), S_OK) << "the velocity is set on the copy";
+    EXPECT_EQ(linear, ZEBMathVector2D(1, 1));
+    EXPECT_EQ(angular, 2);
     copy->GetAcceleration(linear, angular);
     EXPECT_EQ(linear, ZEBMathVector2D(3, 3));
     EXPECT_EQ(angular, 4);
@@ -521,9 +523,6 @@ TEST(Body2DClone, CopiesThePlanarStateButNoLinks) {
     QELSharedHandle<ZEBTQDisplacementSensor2D> noSensor;
     EXPECT_EQ(copy->GetDisplacementSensor(noSensor), E_FAIL);
     EXPECT_EQ(copy->GetGeometryCount(), 0);
-    // The copy's flag is its own: set, it reads back.
-    copy->SetVelocity(ZEBMathVector2D(0, 0), 0);
-    EXPECT_EQ(copy->GetVelocity(linear, angular), S_OK);
 }
 
 } // namespace

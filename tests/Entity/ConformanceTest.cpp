@@ -285,6 +285,86 @@ void buildSamples(Model& model) {
     model.numberIdentifiers(u"s");
 }
 
+// The text of a written element without what a copy leaves out: the identifier of the entity's
+// element and every link (a reference: an element holding only "id" and "name"; a list: an element
+// holding only references; a reference may carry attributes of the link after "id" and "name", as a
+// joint's "Body" its "bodyOrientation"). `links` counts the references left out.
+bool isReference(const MemoryWriter& node) {
+    return node.childCount() == 0 && node.type() == ZEBTQSerializationVariable::None &&
+           node.attributeCount() >= 2 && node.attributeName(0) == u"id" && node.attributeName(1) == u"name";
+}
+void printWithoutLinks(const MemoryWriter& node, int depth, std::string& out, int& links) {
+    const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
+    out += indent + ZEBToUTF8(node.name()) +
+           valueText(node.type(), node.valueBool(), node.valueInt(), node.valueDouble(), node.valueString()) +
+           "\n";
+    for (std::size_t i = 0; i < node.attributeCount(); ++i) {
+        if (depth == 0 && node.attributeName(i) == u"id")
+            continue;
+        out += indent + " @" + ZEBToUTF8(node.attributeName(i)) +
+               valueText(node.attributeType(i), node.attributeBool(i), node.attributeInt(i),
+                         node.attributeDouble(i), node.attributeString(i)) +
+               "\n";
+    }
+    for (std::size_t i = 0; i < node.childCount(); ++i) {
+        const MemoryWriter& child = *node.child(i);
+        if (isReference(child)) {
+            ++links;
+            continue;
+        }
+        bool list = child.childCount() > 0 && child.attributeCount() == 0 &&
+                    child.type() == ZEBTQSerializationVariable::None;
+        for (std::size_t j = 0; list && j < child.childCount(); ++j)
+            list = isReference(*child.child(j));
+        if (list) {
+            links += static_cast<int>(child.childCount());
+            continue;
+        }
+        printWithoutLinks(child, depth + 1, out, links);
+    }
+}
+struct Element {
+    std::string text;
+    int links = 0;
+};
+Element withoutIdentifierAndLinks(const ZEBTQEntity& entity, const std::u16string& version) {
+    MemoryWriter root;
+    root.SetVersion(version);
+    entity.Serialize(&root);
+    Element element;
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+        printWithoutLinks(*root.child(i), 0, element.text, element.links);
+    return element;
+}
+
+// A copy carries every value of its entity's element: the clone of each sample (every creatable
+// class, with data and links) writes the sample's element but for the identifier and the links,
+// and holds no link.
+TEST(Conformance, EveryCloneWritesItsSourcesElementWithoutIdentifierOrLinks) {
+    const auto before = QELDynamicObject::liveObjectCount();
+    {
+        Model samples;
+        buildSamples(samples);
+        int linked = 0;
+        for (const auto& entity : samples.entities) {
+            SCOPED_TRACE(entity->getClassName());
+            QELSharedHandle<ZEBTQEntity> copy = ZEBTQEntity::clone(entity, QELDynamicObject::DeepCopy);
+            ASSERT_TRUE(copy);
+            for (const char16_t* version : Versions) {
+                SCOPED_TRACE(ZEBToUTF8(version));
+                const Element source = withoutIdentifierAndLinks(*entity, version);
+                const Element copied = withoutIdentifierAndLinks(*copy, version);
+                EXPECT_EQ(firstDifference(source.text, copied.text), "");
+                EXPECT_EQ(copied.links, 0);
+                linked += source.links;
+            }
+            ZEBTQEntity::destroy(copy);
+        }
+        EXPECT_GT(linked, 0) << "the samples hold links";
+    }
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+}
+
 // A world to load into; what loading made goes with it.
 struct Loaded : Model {
     ~Loaded() {

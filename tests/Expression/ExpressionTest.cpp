@@ -111,26 +111,47 @@ TEST(ExpressionVariables, HandlesSurviveOrphaningAndGoWithTheExpression) {
     EXPECT_EQ(v->getRefCount(), before - 1);
 }
 
-TEST(ExpressionClone, CopiesEquationVariablesAndMapping) {
-    ZEBHXFactory factory;
-    auto e = ZEBTQExpression::create(u"E");
+// The copy shares neither the equation nor the variables: its equation is parsed anew from the text
+// into a factory of its own, so it is still read once the source's factory is gone.
+TEST(ExpressionClone, CopiesTheEquationTextAndMappingButNoVariable) {
     auto v = ZEBTQVariable::create(u"V");
-    e->SetValue(factory.CreateEquation("y = t"));
-    e->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
-    e->LinkToVariable(v);
-    e->SetVariableMapping({{0, 3}});
-    auto copy = ZEBTQExpression::clone(e, QELDynamicObject::DeepCopy);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy, e);
+    QELSharedHandle<ZEBTQExpression> copy;
+    ZEBHXEquation* original = nullptr;
+    {
+        ZEBHXFactory factory;
+        auto e = ZEBTQExpression::create(u"E");
+        original = factory.CreateEquation("y = t");
+        e->SetValue(original);
+        e->SetPhysicalQuantity(ZEBTQPhysicalQuantity::Length);
+        e->LinkToVariable(v);
+        e->SetVariableMapping({{0, 3}});
+        copy = ZEBTQExpression::clone(e, QELDynamicObject::DeepCopy);
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy, e);
+        ZEBHXEquation* equation = nullptr;
+        ASSERT_EQ(copy->GetValue(equation), S_OK);
+        EXPECT_NE(equation, original);
+        EXPECT_NE(equation->GetFactory(), &factory);
+        EXPECT_EQ(variablesOf(*copy), std::vector<QELSharedHandle<ZEBTQVariable>>{});
+        EXPECT_EQ(variablesOf(*e), std::vector<QELSharedHandle<ZEBTQVariable>>{v})
+            << "the source keeps its own";
+    }
+    // The source's factory is gone; the copy's equation is its own.
     EXPECT_EQ(equationText(*copy), "y = t");
-    EXPECT_EQ(variablesOf(*copy), std::vector<QELSharedHandle<ZEBTQVariable>>{v});
     EXPECT_EQ(mappingOf(*copy), (Mapping{{0, 3}}));
     ZEBTQPhysicalQuantity::Enum quantity;
     copy->GetPhysicalQuantity(quantity);
     EXPECT_EQ(quantity, ZEBTQPhysicalQuantity::Length);
-    // The copy's lists are its own.
-    copy->LinkToVariable(ZEBTQVariable::create(u"W"));
-    EXPECT_EQ(e->GetLinkedVariableCount(), 1);
+}
+
+// Without an equation, the copy has none.
+TEST(ExpressionClone, WithoutAnEquationTheCopyHasNone) {
+    auto e = ZEBTQExpression::create(u"E");
+    auto copy = ZEBTQExpression::clone(e, QELDynamicObject::DeepCopy);
+    ASSERT_TRUE(copy);
+    ZEBHXEquation* equation = reinterpret_cast<ZEBHXEquation*>(1);
+    EXPECT_EQ(copy->GetValue(equation), E_FAIL);
+    EXPECT_EQ(equation, nullptr);
 }
 
 class ExpressionLoader : public ZEBITQExpressionLoader, public RecordingEntityLoader {};

@@ -75,15 +75,14 @@ TYPED_TEST(AnalyticGeometry, AccessorsCopyInAndOut) {
     EXPECT_EQ(reports.count(), 0);
 }
 
-// The copy has a new base part, default points, directions and mathematics objects, and only the
-// class's own doubles from the source.
-TYPED_TEST(AnalyticGeometry, CopyKeepsOnlyTheOwnDoubles) {
+// The copy has a new base part without links, and every value of the source's geometry.
+TYPED_TEST(AnalyticGeometry, CopyCarriesTheGeometryButNoLink) {
     using T = typename TestFixture::T;
     const QELSharedHandle<T> g = this->linkedSample();
     const QELSharedHandle<T> copy = T::clone(g, QELDynamicObject::DeepCopy);
     ASSERT_FALSE(copy.isNull());
     EXPECT_TRUE(copy->isInstanceOf(T::ClassInfo()));
-    EXPECT_EQ(TypeParam::get(*copy), copiedOf<TypeParam>());
+    EXPECT_EQ(TypeParam::get(*copy), TypeParam::sample());
     QELSharedHandle<ZEBTQBody> carrier;
     EXPECT_EQ(copy->GetBody(carrier), E_FAIL);
     EXPECT_EQ(copy->GetLinkedConstraintCount(), 0);

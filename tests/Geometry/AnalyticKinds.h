@@ -223,7 +223,6 @@ struct CirlineKind : CurvedKind<ZEBTQCirline> {
     static constexpr const char16_t* element = u"Cirline";
     static constexpr const char* uuid = "3DB2E27B-60E6-4005-85C3-C062AE8D3671";
     static Values sample() { return {-1, 0.1 + 0.2, 4, 0, 0, -1, 0, 1, 0, -0.125}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 0, 0, -0.125}; }
 };
 
 struct ParabolaKind : CurvedKind<ZEBTQParabola> {
@@ -231,7 +230,6 @@ struct ParabolaKind : CurvedKind<ZEBTQParabola> {
     static constexpr const char16_t* element = u"Parabola";
     static constexpr const char* uuid = "14EFD987-446A-445c-B8AD-A26C2ED4D2E7";
     static Values sample() { return {2, -0.5, 0, -1, 0, 0, 0, 0, 1, 3}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 0, 0, 3}; }
 };
 
 // A centre, a major direction, a normal, a major and a minor radius: the ellipse and the hyperbola.
@@ -275,7 +273,6 @@ struct EllipseKind : ConicKind<ZEBTQEllipse> {
     // A normal parallel to the major direction, a negative major radius and a minor radius above it
     // that the writer rounds to 0: all accepted as they are.
     static Values sample() { return {0.25, 0.5, -0.75, 0, 1, 0, 0, -1, 0, -3, 1e-13}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 0, 0, -3, 1e-13}; }
 };
 
 struct HyperbolaKind : ConicKind<ZEBTQHyperbola> {
@@ -284,7 +281,6 @@ struct HyperbolaKind : ConicKind<ZEBTQHyperbola> {
     static constexpr const char* uuid = "33B59224-4573-4659-B071-6992102A46BB";
     // A minor radius above the major one.
     static Values sample() { return {1, 1, 1, 0, 0, 1, -1, 0, 0, 2, 5}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 0, 0, 2, 5}; }
 };
 
 struct ConeKind {
@@ -297,7 +293,6 @@ struct ConeKind {
     static std::vector<std::size_t> directions() { return {3}; }
     // A negative angle, stored and written as it is.
     static Values sample() { return {1, 2, 3, 0, -1, 0, -0.5}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, -0.5}; }
     static void set(T& g, const Values& v) {
         g.SetOrigin(pointAt(v, 0));
         g.SetAxis(directionAt(v, 3));
@@ -329,7 +324,6 @@ struct CyliconeKind {
     static Values defaults() { return {0, 0, 0, 1, 0, 0, 0, 0}; }
     static std::vector<std::size_t> directions() { return {3}; }
     static Values sample() { return {0, 0, 0.1 + 0.2, 0, 0, 1, 0.25, -1}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 0.25, -1}; }
     static void set(T& g, const Values& v) {
         g.SetOrigin(pointAt(v, 0));
         g.SetAxis(directionAt(v, 3));
@@ -363,7 +357,6 @@ struct CylinderKind {
     static Values defaults() { return {0, 0, 0, 1, 0, 0, 0}; }
     static std::vector<std::size_t> directions() { return {3}; }
     static Values sample() { return {-2, 0, 5, -1, 0, 0, 0.75}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 0.75}; }
     static void set(T& g, const Values& v) {
         g.SetOrigin(pointAt(v, 0));
         g.SetAxis(directionAt(v, 3));
@@ -393,7 +386,6 @@ struct SphereKind {
     static Values defaults() { return {0, 0, 0, 0}; }
     // A negative radius, stored and written as it is.
     static Values sample() { return {3, -3, 0.1 + 0.2, -2}; }
-    static Values copied() { return {0, 0, 0, -2}; }
     static void set(T& g, const Values& v) {
         g.SetCenter(pointAt(v, 0));
         g.SetRadius(v[3]);
@@ -422,7 +414,6 @@ struct TorusKind {
     static std::vector<std::size_t> directions() { return {3}; }
     // A minor radius above the major one, kept as it is.
     static Values sample() { return {0, 1, 0, 0, 0, -1, 1, 4}; }
-    static Values copied() { return {0, 0, 0, 1, 0, 0, 1, 4}; }
     static void set(T& g, const Values& v) {
         g.SetCenter(pointAt(v, 0));
         g.SetNormal(directionAt(v, 3));
@@ -451,14 +442,6 @@ using AnalyticKinds = ::testing::Types<PointKind, AxisSystemKind, LineKind, Plan
 // The kinds whose fields are ZEBMathDirections, normalised when they are read.
 using DirectionKinds = ::testing::Types<CirlineKind, EllipseKind, HyperbolaKind, ParabolaKind, ConeKind,
                                         CyliconeKind, CylinderKind, TorusKind>;
-
-// What a copy of an entity holding the kind's sample holds.
-template <class Kind> Values copiedOf() {
-    if constexpr (requires { Kind::copied(); })
-        return Kind::copied();
-    else
-        return Kind::defaults();
-}
 
 // The sketch and the planar geometries, which lie on it. ----------------------------------------
 
@@ -538,8 +521,6 @@ struct Circle2DKind {
     static Values defaults() { return {0, 0, 0}; }
     // A negative radius is stored, written and read unchanged.
     static Values sample() { return {2, -3.25, -1.5}; }
-    // The copy constructor copies the centre and the radius.
-    static Values copied() { return sample(); }
     static void set(T& g, const Values& v) {
         g.SetCenter(ZEBMathPoint2D(v[0], v[1]));
         g.SetRadius(v[2]);

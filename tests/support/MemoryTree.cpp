@@ -206,6 +206,8 @@ std::string quoted(const std::u16string& text) {
     return out + "\"";
 }
 
+} // namespace
+
 std::string valueText(ZEBTQSerializationVariable::Type type, bool b, int i, double d,
                       const std::u16string& s) {
     switch (type) {
@@ -225,8 +227,6 @@ std::string valueText(ZEBTQSerializationVariable::Type type, bool b, int i, doub
     }
     return {};
 }
-
-} // namespace
 
 std::unique_ptr<MemoryReader> copyTree(const MemoryWriter& root) {
     auto copy = std::make_unique<MemoryReader>();

@@ -81,6 +81,11 @@ public:
 // every node's version.
 std::unique_ptr<MemoryReader> copyTree(const MemoryWriter& root);
 
+// A value as dump writes it: a space and the value (doubles with %.17g, texts quoted), or nothing
+// for no value.
+std::string valueText(ZEBTQSerializationVariable::Type type, bool b, int i, double d,
+                      const std::u16string& s);
+
 // One line per node, indented by depth: name, value type and value (doubles with %.17g), version,
 // then one line per attribute in order. Equal texts mean equal trees.
 std::string dump(const MemoryWriter& root);

@@ -4,20 +4,62 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 namespace zebtq_test {
 
-Model::Model() : basicWorld(QELBasicWorld::create(u"BasicWorld")), world(ZEBTQWorld::create(basicWorld)) {
+Model::Model()
+    : basicWorld(QELBasicWorld::create(u"BasicWorld")), world(ZEBTQWorld::create(basicWorld)),
+      entities(globalsOf(*world)) {}
+
+Model::~Model() {
+    for (auto& entity : entities)
+        ZEBTQEntity::destroy(entity);
+    ZEBTQWorld::destroy(world);
+}
+
+std::vector<QELSharedHandle<ZEBTQEntity>> globalsOf(const ZEBTQWorld& world) {
     QELSharedHandle<ZEBTQBody> body;
     QELSharedHandle<ZEBTQAxisSystem> axes;
     QELSharedHandle<ZEBTQVariable> time;
-    world->GetGlobalBody(body);
-    world->GetGlobalAxisSystem(axes);
-    world->GetGlobalTime(time);
-    entities = {body, axes, time};
+    world.GetGlobalBody(body);
+    world.GetGlobalAxisSystem(axes);
+    world.GetGlobalTime(time);
+    return {body, axes, time};
 }
 
-Model::~Model() {
+std::vector<QELSharedHandle<ZEBTQEntity>> registeredEntities(const ZEBTQWorld& world) {
+    std::vector<QELSharedHandle<ZEBTQEntity>> entities;
+    auto take = [&]<class T>(std::type_identity<T>) {
+        for (int i = 0; i < world.Count<T>(); ++i) {
+            QELSharedHandle<T> entity;
+            world.Get<T>(i, entity);
+            entities.push_back(entity);
+        }
+    };
+    take(std::type_identity<ZEBTQActuator>{});
+    take(std::type_identity<ZEBTQBody>{});
+    take(std::type_identity<ZEBTQConnector>{});
+    take(std::type_identity<ZEBTQConstraint>{});
+    take(std::type_identity<ZEBTQGeometry>{});
+    take(std::type_identity<ZEBTQInteraction>{});
+    take(std::type_identity<ZEBTQJoint>{});
+    take(std::type_identity<ZEBTQMaterial>{});
+    take(std::type_identity<ZEBTQSensor>{});
+    take(std::type_identity<ZEBTQValue>{});
+    take(std::type_identity<ZEBTQVariable>{});
+    take(std::type_identity<ZEBTQShape>{});
+    take(std::type_identity<ZEBTQAttribute>{});
+    take(std::type_identity<ZEBTQSupport>{});
+    return entities;
+}
+
+void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world) {
+    if (!world)
+        return;
+    std::vector<QELSharedHandle<ZEBTQEntity>> entities = registeredEntities(*world);
+    for (const auto& global : globalsOf(*world))
+        entities.push_back(global);
     for (auto& entity : entities)
         ZEBTQEntity::destroy(entity);
     ZEBTQWorld::destroy(world);

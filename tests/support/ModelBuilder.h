@@ -27,6 +27,16 @@ struct Model {
     void numberIdentifiers(const std::u16string& prefix = u"e");
 };
 
+// The world's three globals: body, axis system and time (null where it holds none).
+std::vector<QELSharedHandle<ZEBTQEntity>> globalsOf(const ZEBTQWorld& world);
+// Every entity that `world` registers, kind by kind in registry order, each kind in registration
+// order.
+std::vector<QELSharedHandle<ZEBTQEntity>> registeredEntities(const ZEBTQWorld& world);
+
+// Destroys every entity that `world` registers and its globals, then the world (a world that the
+// caller did not build entity by entity, such as a clone); the handle is null afterwards.
+void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world);
+
 // A model of `bodies` bodies chained by impacted-child links.
 void buildChain(Model& model, int bodies);
 

@@ -1,5 +1,7 @@
 #include "WorldModel/QELBasicEntity.h"
 
+#include "QELWorldModelControls.h"
+
 #include <algorithm>
 
 QEL_DEFINE_PLATFORM_CLASS(QELBasicEntity, QELExtendibleObject, "3C1E0F6A-2B7D-4E59-9A0C-7D5B8E1F2A07")
@@ -95,7 +97,14 @@ void QELBasicEntity::orphanObject() {
     QELExtendibleObject::orphanObject();
 }
 
+QELWorldModelControls& QELProcessWorldModelControls() {
+    static QELWorldModelControls controls;
+    return controls;
+}
+
 QELSharedHandle<QELBasicWorld> QELBasicWorld::create(const std::u16string& name) {
+    if (QELProcessWorldModelControls().refuseBasicWorlds)
+        return {};
     QELSharedHandle<QELBasicWorld> world(new QELBasicWorld());
     world->setEntityName(name);
     return world;
