@@ -6,6 +6,7 @@
 // In the class's .cpp: ZEBTQ_DEFINE_CLASS(T, Base, "UUID", form)
 //                      ZEBTQ_DEFINE_CREATABLE(T)
 //                      ZEBTQ_DEFINE_LOADER(T, L)            (needs Common/ZEBTQLoaders.h)
+//                      ZEBTQ_DEFINE_COPY(T)                 every class, after ZEBTQKind<T>
 //
 // `form` is the class level's orphaning step, run unless the object is orphaned already, before
 // the base's orphanObject:
@@ -16,6 +17,11 @@
 // The class information names the base's as parent (a static_assert keeps the C++ hierarchy and
 // that chain the same) and stores a copy hook that calls the class's protected copy constructor
 // T(const T&, QELDynamicObject::CopyMode), through which the object model duplicates an entity.
+// The copy constructors keep little; the hook then completes the copy level by level, base level
+// first: a level whose description ZEBTQKind<T> has `static void copy(T& copy, const T& source)`
+// copies its own data there (what its element carries: names, flags, values, settings; never an
+// identifier, a loader or a link). ZEBTQ_DEFINE_COPY(T) defines that chain; it must follow the
+// description in the .cpp, so that the description is complete where the chain looks for `copy`.
 #pragma once
 
 #include "ObjectModel/QELSharedHandle.h"
@@ -27,6 +33,20 @@
 template <class T> class ZEBTQGenericFactory;
 // The description of a kind's element and links, in the kind's .cpp.
 template <class T> struct ZEBTQKind;
+
+// The copy chain's steps for the class T (befriended by every class of the library).
+template <class T> struct ZEBTQCopySteps {
+    // T's levels, when T is a class of the library (its own base, the object model's, has none).
+    template <class C> static void Levels(C& copy, const C& source) {
+        if constexpr (requires { T::CopyLevels_(copy, source); })
+            T::CopyLevels_(copy, source);
+    }
+    // T's own level, when its description has a copy step.
+    template <class C> static void Own(C& copy, const C& source) {
+        if constexpr (requires { ZEBTQKind<T>::copy(copy, source); })
+            ZEBTQKind<T>::copy(copy, source);
+    }
+};
 
 // The class-information members of every class of the library (entities, the world, the observer).
 #define ZEBTQ_DECLARE_CLASS_INFO(T)                                                                          \
@@ -85,8 +105,11 @@ protected:                                                                      
                                                                                                              \
 private:                                                                                                     \
     using BaseClass_ = Base;                                                                                 \
+    template <class> friend struct ZEBTQCopySteps;                                                           \
     void orphanMembers();                                                                                    \
     static QELDynamicObject* CopyHook_(const QELDynamicObject& source, int mode);                            \
+    /* Completes a copy that the copy constructor made, base level first. */                                 \
+    static void CopyLevels_(T& copy, const T& source);                                                       \
                                                                                                              \
 public:
 
@@ -156,8 +179,22 @@ public:
             (void)source, (void)mode;                                                                        \
             return nullptr;                                                                                  \
         } else {                                                                                             \
-            return new T(static_cast<const T&>(source), static_cast<QELDynamicObject::CopyMode>(mode));      \
+            const T& original = static_cast<const T&>(source);                                               \
+            T* copy = new T(original, static_cast<QELDynamicObject::CopyMode>(mode));                        \
+            try {                                                                                            \
+                CopyLevels_(*copy, original);                                                                \
+            } catch (...) {                                                                                  \
+                delete copy;                                                                                 \
+                throw;                                                                                       \
+            }                                                                                                \
+            return copy;                                                                                     \
         }                                                                                                    \
+    }
+
+#define ZEBTQ_DEFINE_COPY(T)                                                                                 \
+    void T::CopyLevels_(T& copy, const T& source) {                                                          \
+        ZEBTQCopySteps<BaseClass_>::Levels(copy, source);                                                    \
+        ZEBTQCopySteps<T>::Own(copy, source);                                                                \
     }
 
 #define ZEBTQ_DEFINE_CREATABLE(T)                                                                            \

@@ -31,6 +31,17 @@ public:
     virtual HRESULT LinkToSensor(const QELSharedHandle<ZEBTQSensor>& sensor);
     virtual HRESULT GetLinkedSensor(int index, QELSharedHandle<ZEBTQSensor>& sensor) const;
     virtual int GetLinkedSensorCount() const;
+    // The loader's answer, which fills `error`. No loader: false, `error` untouched; a loader that
+    // cannot be fetched: reported, false.
+    virtual bool IsSatisfied(double& error) const;
+    // The loader's answer, asked inside the framework's error context: a framework error raised by
+    // the loader gives false (not reported); any other error passes on. No loader: false.
+    virtual bool IsSatisfied() const;
+    // The loader's queries, called with the arguments as given and answering its status. No loader:
+    // E_FAIL, the arguments untouched; a loader that cannot be fetched: reported, E_FAIL.
+    virtual HRESULT CurrentValue(int index, double& value1, double& value2) const;
+    virtual HRESULT CurrentValue(double& value) const;
+    virtual HRESULT CurrentOptions(ZEBTQOptionsOrientation& options) const;
 
     // Null: reported, E_FAIL. Not linked: S_FALSE. Otherwise erased, the order of the rest kept.
     HRESULT RemoveGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry);

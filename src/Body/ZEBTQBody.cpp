@@ -478,3 +478,5 @@ HRESULT ZEBTQBody::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQBody::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQBody)

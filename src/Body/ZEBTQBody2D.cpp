@@ -480,3 +480,5 @@ HRESULT ZEBTQBody2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQBody2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQBody2D)

@@ -55,3 +55,5 @@ HRESULT ZEBTQConnector::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {
     const HRESULT first = ZEBTQDropLink(m_firstBody, body);
     return first == S_FALSE ? ZEBTQDropLink(m_secondBody, body) : first;
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQConnector)

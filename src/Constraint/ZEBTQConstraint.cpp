@@ -1,7 +1,9 @@
 #include "ZEBTQEntities/ZEBTQConstraint.h"
 
+#include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQLinkRoles.h"
 #include "Common/ZEBTQLoaders.h"
+#include "System/ZEBError.h"
 #include "ZEBTQEntities/ZEBTQGeometry.h"
 #include "ZEBTQEntities/ZEBTQJoint.h"
 #include "ZEBTQEntities/ZEBTQSensor.h"
@@ -80,6 +82,49 @@ int ZEBTQConstraint::GetLinkedSensorCount() const {
     return ConstraintKind::sensors.Count(*this);
 }
 
+namespace {
+// Calls `ask` on the constraint's loader and answers what it answers; `none` when there is no
+// loader, and `failed` (reported) when the loader cannot be fetched.
+template <class R, class Ask> R AskLoader(const ZEBTQConstraint& constraint, R none, R failed, Ask ask) {
+    ZEBITQConstraintLoader* loader = nullptr;
+    if (FAILED(constraint.GetLoader(loader))) {
+        ZEBTQ_REPORT();
+        return failed;
+    }
+    return loader ? ask(*loader) : none;
+}
+} // namespace
+
+bool ZEBTQConstraint::IsSatisfied(double& error) const {
+    return AskLoader(*this, false, false,
+                     [&](ZEBITQConstraintLoader& loader) { return loader.IsSatisfied(error); });
+}
+
+bool ZEBTQConstraint::IsSatisfied() const {
+    return AskLoader(*this, false, false, [](ZEBITQConstraintLoader& loader) {
+        bool satisfied = false;
+        ZEBXHContext context;
+        context.Run([&] { satisfied = loader.IsSatisfied(); });
+        return satisfied;
+    });
+}
+
+HRESULT ZEBTQConstraint::CurrentValue(int index, double& value1, double& value2) const {
+    return AskLoader(*this, E_FAIL, E_FAIL, [&](ZEBITQConstraintLoader& loader) {
+        return loader.CurrentValue(index, value1, value2);
+    });
+}
+
+HRESULT ZEBTQConstraint::CurrentValue(double& value) const {
+    return AskLoader(*this, E_FAIL, E_FAIL,
+                     [&](ZEBITQConstraintLoader& loader) { return loader.CurrentValue(value); });
+}
+
+HRESULT ZEBTQConstraint::CurrentOptions(ZEBTQOptionsOrientation& options) const {
+    return AskLoader(*this, E_FAIL, E_FAIL,
+                     [&](ZEBITQConstraintLoader& loader) { return loader.CurrentOptions(options); });
+}
+
 HRESULT ZEBTQConstraint::RemoveGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry) {
     return ConstraintKind::geometries.Remove(*this, geometry);
 }
@@ -100,3 +145,5 @@ HRESULT ZEBTQConstraint::RemoveParent() {
 void ZEBTQConstraint::ClearContainers() {
     ZEBTQClearUnlinkedLists(*this, ConstraintKind::roles);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQConstraint)

@@ -68,6 +68,13 @@ template <> struct ZEBTQKind<ZEBTQEntity> {
                        .from(u"V3.1"),
                    parameters, states, aggregatedElements};
     static constexpr auto roles = std::tuple{parameters, states, aggregatedElements};
+
+    // What the element carries, whichever constructor the kind's copy constructor called: the name
+    // and the active flag (no identifier, no loader, no link).
+    static void copy(ZEBTQEntity& copy, const ZEBTQEntity& source) {
+        copy.setEntityName(source.getEntityName(0, QELBasicEntity::ExternalNameSeparator));
+        copy.m_active = source.m_active;
+    }
 };
 ZEBTQ_REGISTER_ROLES(ZEBTQEntity)
 
@@ -348,3 +355,5 @@ HRESULT ZEBTQEntity::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQEntity::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQEntity)

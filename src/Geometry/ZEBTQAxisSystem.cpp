@@ -55,3 +55,5 @@ HRESULT ZEBTQAxisSystem::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQAxisSystem::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQAxisSystem)

@@ -66,3 +66,5 @@ HRESULT ZEBTQCircle::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQCircle::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQCircle)

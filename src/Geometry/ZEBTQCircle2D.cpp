@@ -53,3 +53,5 @@ HRESULT ZEBTQCircle2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQCircle2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQCircle2D)

@@ -70,3 +70,5 @@ HRESULT ZEBTQCirline::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQCirline::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQCirline)

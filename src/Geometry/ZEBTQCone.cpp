@@ -59,3 +59,5 @@ HRESULT ZEBTQCone::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQCone::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQCone)

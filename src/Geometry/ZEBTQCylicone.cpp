@@ -71,3 +71,5 @@ HRESULT ZEBTQCylicone::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQCylicone::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQCylicone)

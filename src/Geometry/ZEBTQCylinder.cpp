@@ -60,3 +60,5 @@ HRESULT ZEBTQCylinder::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQCylinder::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQCylinder)

@@ -81,3 +81,5 @@ HRESULT ZEBTQEllipse::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQEllipse::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQEllipse)

@@ -89,3 +89,5 @@ HRESULT ZEBTQGeometry::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQGeometry::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQGeometry)

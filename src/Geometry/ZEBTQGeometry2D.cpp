@@ -119,3 +119,5 @@ HRESULT ZEBTQGeometry2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQGeometry2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQGeometry2D)

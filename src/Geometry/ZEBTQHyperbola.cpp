@@ -82,3 +82,5 @@ HRESULT ZEBTQHyperbola::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQHyperbola::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQHyperbola)

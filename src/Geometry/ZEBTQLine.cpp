@@ -44,3 +44,5 @@ HRESULT ZEBTQLine::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQLine::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQLine)

@@ -46,3 +46,5 @@ HRESULT ZEBTQLine2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQLine2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQLine2D)

@@ -71,3 +71,5 @@ HRESULT ZEBTQParabola::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQParabola::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQParabola)

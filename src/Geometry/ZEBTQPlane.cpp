@@ -35,3 +35,5 @@ HRESULT ZEBTQPlane::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQPlane::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQPlane)

@@ -37,3 +37,5 @@ HRESULT ZEBTQPoint::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQPoint::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQPoint)

@@ -38,3 +38,5 @@ HRESULT ZEBTQPoint2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQPoint2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQPoint2D)

@@ -35,3 +35,5 @@ HRESULT ZEBTQSketch::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQSketch::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQSketch)

@@ -47,3 +47,5 @@ HRESULT ZEBTQSphere::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQSphere::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQSphere)

@@ -70,3 +70,5 @@ HRESULT ZEBTQTorus::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQTorus::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQTorus)

@@ -91,3 +91,5 @@ void ZEBTQJoint::ClearContainers() {
     // The orientations go with the bodies they belong to.
     m_orientations.clear();
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQJoint)

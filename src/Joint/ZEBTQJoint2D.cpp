@@ -87,3 +87,5 @@ void ZEBTQJoint2D::ClearContainers() {
     // The orientations go with the bodies they belong to.
     m_orientations2D.clear();
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQJoint2D)

@@ -25,3 +25,5 @@ HRESULT ZEBTQMaterial::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIde
     }
     return S_OK;
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQMaterial)

@@ -264,3 +264,5 @@ HRESULT ZEBTQAttribute::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQAttribute::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQAttribute)

@@ -51,3 +51,5 @@ HRESULT ZEBTQParameter::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQParameter::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQParameter)

@@ -31,3 +31,5 @@ HRESULT ZEBTQState::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQState::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQState)

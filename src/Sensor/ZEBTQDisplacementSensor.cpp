@@ -94,3 +94,5 @@ HRESULT ZEBTQDisplacementSensor::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQDisplacementSensor::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQDisplacementSensor)

@@ -94,3 +94,5 @@ HRESULT ZEBTQDisplacementSensor2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQDisplacementSensor2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQDisplacementSensor2D)

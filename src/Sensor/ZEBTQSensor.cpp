@@ -38,3 +38,5 @@ HRESULT ZEBTQSensor::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQSensor::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQSensor)

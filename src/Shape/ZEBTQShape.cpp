@@ -59,3 +59,5 @@ HRESULT ZEBTQShape::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQShape::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQShape)

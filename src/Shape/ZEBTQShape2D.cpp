@@ -64,3 +64,5 @@ HRESULT ZEBTQShape2D::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQShape2D::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQShape2D)

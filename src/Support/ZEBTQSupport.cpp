@@ -41,3 +41,5 @@ HRESULT ZEBTQSupport::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQSupport::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQSupport)

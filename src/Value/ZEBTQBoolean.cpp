@@ -46,3 +46,5 @@ HRESULT ZEBTQBoolean::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQBoolean::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQBoolean)

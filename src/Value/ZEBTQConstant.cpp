@@ -39,3 +39,5 @@ HRESULT ZEBTQConstant::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQConstant::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQConstant)

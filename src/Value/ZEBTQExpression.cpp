@@ -280,3 +280,5 @@ void ZEBTQExpression::DeserializeMapping(const ZEBTQDeserializer* element) {
     if (FAILED(SetVariableMapping(mapping)))
         ZEBTQ_REPORT();
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQExpression)

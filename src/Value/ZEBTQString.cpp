@@ -46,3 +46,5 @@ HRESULT ZEBTQString::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQString::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQString)

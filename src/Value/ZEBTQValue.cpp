@@ -62,3 +62,5 @@ HRESULT ZEBTQValue::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQValue::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQValue)

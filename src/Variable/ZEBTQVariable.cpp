@@ -257,3 +257,5 @@ HRESULT ZEBTQVariable::Serialize(ZEBTQSerializer* node) const {
 HRESULT ZEBTQVariable::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
     return ZEBTQReadKind(*this, node, map);
 }
+
+ZEBTQ_DEFINE_COPY(ZEBTQVariable)

@@ -456,3 +456,35 @@ TEST(EntityLifetime, BuildingAndDestroyingReturnsTheLiveCount) {
 }
 
 } // namespace
+
+namespace {
+
+// The object model's duplicate completes the copy constructor's work: the copy has the source's
+// name and active flag, but no identifier of the source's, no loader and no list entry.
+TEST(EntityCopy, CarriesTheNameAndFlagButNoIdentifierLoaderOrLink) {
+    auto source = ZEBTQParameter::create(u"Source");
+    auto parameter = ZEBTQParameter::create(u"P");
+    source->AddParameter(parameter);
+    source->Deactivate();
+    source->SetLoader(new RecordingEntityLoader);
+    std::u16string sourceId;
+    source->GetIdentifier(sourceId);
+
+    auto copy = ZEBTQParameter::clone(source, QELDynamicObject::DeepCopy);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getEntityName(0, QELBasicEntity::ExternalNameSeparator), u"Source");
+    EXPECT_FALSE(copy->IsActive());
+    ZEBITQEntityLoader* loader = reinterpret_cast<ZEBITQEntityLoader*>(1);
+    copy->GetLoader(loader);
+    EXPECT_EQ(loader, nullptr);
+    EXPECT_EQ(copy->GetParameterCount(), 0);
+    std::u16string copyId;
+    copy->GetIdentifier(copyId);
+    EXPECT_NE(copyId, sourceId);
+
+    ZEBTQParameter::destroy(copy);
+    ZEBTQParameter::destroy(parameter);
+    ZEBTQParameter::destroy(source);
+}
+
+} // namespace

@@ -26,7 +26,7 @@ template <class KindT, class ConcreteT, class LoaderT, class InterfaceT, class B
 using Cases = ::testing::Types<
     Case<ZEBTQBody, ZEBTQBody, RecordingBodyLoader, ZEBITQBodyLoader, ZEBITQEntityLoader>,
     Case<ZEBTQVariable, ZEBTQVariable, RecordingVariableLoader, ZEBITQVariableLoader, ZEBITQEntityLoader>,
-    Case<ZEBTQConstraint, ZEBTQTestConstraint, KindLoader<ZEBITQConstraintLoader>, ZEBITQConstraintLoader,
+    Case<ZEBTQConstraint, ZEBTQTestConstraint, RecordingConstraintLoader, ZEBITQConstraintLoader,
          ZEBITQEntityLoader>,
     Case<ZEBTQGeometry, ZEBTQTestGeometry, KindLoader<ZEBITQGeometryLoader>, ZEBITQGeometryLoader,
          ZEBITQEntityLoader>,

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "System/ZEBBaseUnknown.h"
+#include "System/ZEBError.h"
+#include "ZEBTQEntities/ZEBITQConstraintLoader.h"
 #include "ZEBTQEntities/ZEBITQEntityLoader.h"
 #include "ZEBTQEntities/ZEBTQBody.h"
 #include "ZEBTQEntities/ZEBTQBody2D.h"
@@ -216,6 +218,58 @@ private:
         m_log->add(text);
         return setResult;
     }
+};
+
+// A constraint loader that logs "IsSatisfied e", "IsSatisfied", "CurrentValue i", "CurrentValue",
+// "UpdateConstraintParameters" and "CurrentOptions", and answers what is set on it: `satisfied`
+// and `error` for the satisfaction queries (the error is written only when `writesError`),
+// `value1`/`value2` and `statusResult` for the value and options queries. `raise` makes
+// IsSatisfied() throw a framework error (ZEBError) instead of answering.
+class RecordingConstraintLoader : public RecordingEntityLoader, public ZEBITQConstraintLoader {
+public:
+    using RecordingEntityLoader::RecordingEntityLoader;
+    bool IsSatisfied(double& e) override {
+        char text[64];
+        std::snprintf(text, sizeof text, "IsSatisfied %g", e);
+        m_log->add(text);
+        if (writesError)
+            e = error;
+        return satisfied;
+    }
+    bool IsSatisfied() override {
+        m_log->add("IsSatisfied");
+        if (raise)
+            throw ZEBError("the solver cannot answer");
+        return satisfied;
+    }
+    HRESULT CurrentValue(int index, double& v1, double& v2) override {
+        m_log->add("CurrentValue " + std::to_string(index));
+        v1 = value1;
+        v2 = value2;
+        return statusResult;
+    }
+    HRESULT CurrentValue(double& v) override {
+        m_log->add("CurrentValue");
+        v = value1;
+        return statusResult;
+    }
+    HRESULT UpdateConstraintParameters() override {
+        m_log->add("UpdateConstraintParameters");
+        return statusResult;
+    }
+    HRESULT CurrentOptions(ZEBTQOptionsOrientation& options) override {
+        m_log->add("CurrentOptions");
+        options.orientation = 1;
+        return statusResult;
+    }
+
+    bool satisfied = true;
+    bool writesError = true;
+    double error = 0.0;
+    double value1 = 0.0;
+    double value2 = 0.0;
+    HRESULT statusResult = S_OK;
+    bool raise = false;
 };
 
 } // namespace zebtq_test

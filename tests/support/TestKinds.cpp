@@ -8,6 +8,7 @@
 #define ZEBTQ_TEST_KIND_DEFINITIONS(T, Base, uuid, element)                                                  \
     ZEBTQ_DEFINE_CLASS(T, Base, uuid, ZEBTQ_ORPHAN_HANDOVER)                                                 \
     ZEBTQ_DEFINE_CREATABLE(T)                                                                                \
+    ZEBTQ_DEFINE_COPY(T)                                                                                     \
     HRESULT T::Serialize(ZEBTQSerializer* node) const {                                                      \
         ZEBTQSerializer* child = nullptr;                                                                    \
         if (!node || FAILED(node->AddElement(element, child)))                                               \
