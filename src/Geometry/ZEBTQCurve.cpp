@@ -39,6 +39,7 @@ template <> struct ZEBTQKind<ZEBTQCurve> {
         copy.m_segments.CopyFrom(source.m_segments);
     }
 };
+ZEBTQ_DEFINE_COPY(ZEBTQCurve)
 
 ZEBTQStep ZEBTQKind<ZEBTQCurve>::WriteSegments(const ZEBTQCurve& curve, ZEBTQSerializer* element) {
     const int count = curve.GetCurveCount();

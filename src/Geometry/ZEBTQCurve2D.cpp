@@ -15,6 +15,7 @@ template <> struct ZEBTQKind<ZEBTQCurve2D> {
     static constexpr auto rows = std::tuple{};
     static void copy(ZEBTQCurve2D&, const ZEBTQCurve2D&) {}
 };
+ZEBTQ_DEFINE_COPY(ZEBTQCurve2D)
 
 ZEBTQCurve2D::ZEBTQCurve2D() = default;
 ZEBTQCurve2D::ZEBTQCurve2D(const ZEBTQCurve2D&, QELDynamicObject::CopyMode) : ZEBTQGeometry2D() {}

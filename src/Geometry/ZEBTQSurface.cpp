@@ -27,6 +27,7 @@ template <> struct ZEBTQKind<ZEBTQSurface> {
     // The copy holds the same surface object, with its own reference.
     static void copy(ZEBTQSurface& copy, const ZEBTQSurface& source) { copy.SetSurface(source.m_surface); }
 };
+ZEBTQ_DEFINE_COPY(ZEBTQSurface)
 
 ZEBTQStep ZEBTQKind<ZEBTQSurface>::WriteStream(const ZEBTQSurface& surface, ZEBTQSerializer* element) {
     ZEBBaseUnknown* held = nullptr;

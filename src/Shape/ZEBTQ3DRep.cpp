@@ -100,6 +100,7 @@ template <> struct ZEBTQKind<ZEBTQ3DRep> {
         copy.Set3DRep(rep);
     }
 };
+ZEBTQ_DEFINE_COPY(ZEBTQ3DRep)
 
 ZEBTQ3DRep::ZEBTQ3DRep() : m_bag(ZEB3DBagRep::CreateRep()) {}
 ZEBTQ3DRep::ZEBTQ3DRep(const ZEBTQ3DRep&, QELDynamicObject::CopyMode) : ZEBTQ3DRep() {}

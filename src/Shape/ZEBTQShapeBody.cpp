@@ -60,6 +60,7 @@ template <> struct ZEBTQKind<ZEBTQShapeBody> {
     // The copy holds the same body, with its own reference.
     static void copy(ZEBTQShapeBody& copy, const ZEBTQShapeBody& source) { copy.SetBody(source.m_body); }
 };
+ZEBTQ_DEFINE_COPY(ZEBTQShapeBody)
 
 ZEBTQShapeBody::ZEBTQShapeBody() = default;
 ZEBTQShapeBody::ZEBTQShapeBody(const ZEBTQShapeBody&, QELDynamicObject::CopyMode) : ZEBTQShape2D() {}

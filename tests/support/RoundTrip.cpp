@@ -4,6 +4,7 @@
 
 #include "System/ZEBUnicodeString.h"
 #include "ZEBTQEntities/ZEBTQFactory.h"
+#include "ZEBTQEntities/ZEBTQSerializationServices.h"
 
 namespace zebtq_test {
 
@@ -36,7 +37,7 @@ RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entit
         element->GetId(name);
         element->GetAttribute(u"id", id);
         QELSharedHandle<ZEBTQEntity> fresh;
-        if (SUCCEEDED(ZEBTQFactory::Create("ZEBTQ" + ZEBToUTF8(name), fresh)))
+        if (SUCCEEDED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), fresh)))
             result.map[id] = fresh;
     }
     for (const auto& original : entities) {

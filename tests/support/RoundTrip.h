@@ -1,6 +1,7 @@
 // Round trips of entities through the serialization tree, the way the world loads a model: every
 // entity writes its element under one plural element; the writer tree is copied into a reader tree;
-// a fresh entity is made by the factory for every element (class "ZEBTQ" + element name) and
+// a fresh entity is made by the factory for every element (the class that the element name maps
+// to, as loading maps it) and
 // recorded under the element's "id"; then each fresh entity reads the plural element, in the order
 // in which the originals were written.
 #pragma once
