@@ -22,8 +22,9 @@ public:
     // Null curve or null limits: reported, E_FAIL, nothing added. Otherwise the curve gets a
     // reference and the segment is appended; `owned` marks a block the curve made.
     HRESULT Add(ZEBBaseUnknown* curve, ZEBTQCurveOrientation::Enum orientation, void* limits, bool owned);
-    // Out of range: null curve and limits, the orientation untouched, E_FAIL.
-    HRESULT Get(int index, ZEBBaseUnknown*& curve, ZEBTQCurveOrientation::Enum& orientation,
+    // The segment at `index`, bounded by `count` (the holder's virtual count) and by the segments
+    // held. Out of range: null curve and limits, the orientation untouched, E_FAIL.
+    HRESULT Get(int index, int count, ZEBBaseUnknown*& curve, ZEBTQCurveOrientation::Enum& orientation,
                 void*& limits) const;
     int Count() const { return static_cast<int>(m_curves.size()); }
     // Marks the block of the last segment as made by the curve.

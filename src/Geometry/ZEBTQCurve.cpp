@@ -155,7 +155,8 @@ void ZEBTQKind<ZEBTQCurve>::ReadSegment(ZEBTQCurve& curve, const ZEBTQDeserializ
     ZEBBaseUnknown* storedCurve = nullptr;
     ZEBTQCurveOrientation::Enum storedOrientation{};
     if (curve.GetCurveCount() == before + 1 &&
-        SUCCEEDED(curve.m_segments.Get(before, storedCurve, storedOrientation, stored)) && stored == limits)
+        SUCCEEDED(curve.m_segments.Get(before, before + 1, storedCurve, storedOrientation, stored)) &&
+        stored == limits)
         curve.m_segments.OwnLast();
     else
         delete limits;
@@ -174,13 +175,7 @@ HRESULT ZEBTQCurve::AddCurve(ZEBBaseUnknown* curve, ZEBTQCurveOrientation::Enum 
 
 HRESULT ZEBTQCurve::GetCurve(int index, ZEBBaseUnknown*& curve, ZEBTQCurveOrientation::Enum& orientation,
                              void*& limits) const {
-    // Bounded by the virtual count, as the segments' reader is.
-    if (index >= GetCurveCount()) {
-        curve = nullptr;
-        limits = nullptr;
-        return E_FAIL;
-    }
-    return m_segments.Get(index, curve, orientation, limits);
+    return m_segments.Get(index, GetCurveCount(), curve, orientation, limits);
 }
 
 int ZEBTQCurve::GetCurveCount() const {

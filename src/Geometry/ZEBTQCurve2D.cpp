@@ -30,12 +30,7 @@ HRESULT ZEBTQCurve2D::AddCurve(ZEBBaseUnknown* curve, ZEBTQCurveOrientation::Enu
 
 HRESULT ZEBTQCurve2D::GetCurve(int index, ZEBBaseUnknown*& curve, ZEBTQCurveOrientation::Enum& orientation,
                                void*& limits) const {
-    if (index >= GetCurveCount()) {
-        curve = nullptr;
-        limits = nullptr;
-        return E_FAIL;
-    }
-    return m_segments.Get(index, curve, orientation, limits);
+    return m_segments.Get(index, GetCurveCount(), curve, orientation, limits);
 }
 
 int ZEBTQCurve2D::GetCurveCount() const {

@@ -23,9 +23,9 @@ HRESULT ZEBTQCurveSegments::Add(ZEBBaseUnknown* curve, ZEBTQCurveOrientation::En
     return S_OK;
 }
 
-HRESULT ZEBTQCurveSegments::Get(int index, ZEBBaseUnknown*& curve, ZEBTQCurveOrientation::Enum& orientation,
-                                void*& limits) const {
-    if (index < 0 || index >= Count()) {
+HRESULT ZEBTQCurveSegments::Get(int index, int count, ZEBBaseUnknown*& curve,
+                                ZEBTQCurveOrientation::Enum& orientation, void*& limits) const {
+    if (index < 0 || index >= count || index >= Count()) {
         curve = nullptr;
         limits = nullptr;
         return E_FAIL;

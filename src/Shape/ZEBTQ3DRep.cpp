@@ -118,8 +118,9 @@ HRESULT ZEBTQ3DRep::replace(ZEB3DRep* ZEBTQ3DRep::*role, ZEB3DRep* ZEBTQ3DRep::*
     if (held == rep)
         return S_OK;
     this->*role = nullptr;
-    // The other role may hold it still: it then stays, in the bag.
-    if (held && held != this->*other) {
+    // The other role may hold it still: it then stays, in the bag. One that another bag holds is
+    // that bag's, not this shape's to end.
+    if (held && held != this->*other && (!held->GetParent() || held->GetParent() == m_bag)) {
         if (m_bag)
             m_bag->RemoveChild(held);
         held->Destroy();

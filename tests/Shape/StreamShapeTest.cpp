@@ -92,6 +92,27 @@ TEST(RepresentationShape, OneRepresentationInBothRoles) {
     EXPECT_TRUE(before.same()) << before.text();
 }
 
+// A representation that the host keeps in a bag of its own is not put in the shape's bag, and is
+// not the shape's to destroy.
+TEST(RepresentationShape, ARepresentationOfAnotherBagStaysThatBags) {
+    const PlatformCounts before;
+    {
+        ZEB3DBagRep* hosts = ZEB3DBagRep::CreateRep();
+        auto* rep = new ZEB3DRep("kept", {1, 2, 3});
+        hosts->AddChild(rep);
+        auto shape = ZEBTQ3DRep::create(u"R");
+        shape->Set3DRep(rep);
+        EXPECT_EQ(rep->GetParent(), hosts);
+        const long live = ZEB3DRep::LiveCount();
+        shape->Set3DRep(nullptr);
+        EXPECT_EQ(ZEB3DRep::LiveCount(), live);
+        EXPECT_EQ(hosts->GetChildCount(), 1);
+        end(shape);
+        hosts->Destroy();
+    }
+    EXPECT_TRUE(before.same()) << before.text();
+}
+
 TEST(RepresentationShape, TheRepresentationSurvivesARoundTripAndTheMasterDoesNot) {
     const PlatformCounts before;
     {
