@@ -156,6 +156,7 @@ struct ZEBTQRowSettings {
     bool checksMissing = false;
     ZEBTQOnFail onMissing{};
     ZEBTQOnFail onAbsent = ZEBTQQuiet;
+    bool defaultOnFail = false;
 };
 
 template <class Derived> struct ZEBTQRow : ZEBTQRowSettings {
@@ -180,6 +181,13 @@ template <class Derived> struct ZEBTQRow : ZEBTQRowSettings {
     constexpr Derived absent(ZEBTQOnFail policy) const {
         Derived row = static_cast<const Derived&>(*this);
         row.onAbsent = policy;
+        return row;
+    }
+    // On reading a value row, a value that cannot be read stores the value type's default (0) before
+    // the failure's policy applies, instead of leaving the field as it was.
+    constexpr Derived orDefault() const {
+        Derived row = static_cast<const Derived&>(*this);
+        row.defaultOnFail = true;
         return row;
     }
 };
@@ -453,8 +461,11 @@ template <class Codec, class A> struct ZEBTQValueItem : ZEBTQRow<ZEBTQValueItem<
             return ZEBTQSetValue(access, entity, walk.text);
         } else {
             typename Codec::Value value{};
-            if (FAILED(codec.Read(element, this->key, value, walk)))
+            if (FAILED(codec.Read(element, this->key, value, walk))) {
+                if (this->defaultOnFail)
+                    ZEBTQSetValue(access, entity, typename Codec::Value{});
                 return ZEBTQStep::Failed;
+            }
             return ZEBTQSetValue(access, entity, value);
         }
     }

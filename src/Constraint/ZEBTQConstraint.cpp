@@ -9,26 +9,86 @@
 #include "ZEBTQEntities/ZEBTQSensor.h"
 #include "ZEBTQEntities/ZEBTQVariable.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
 ZEBTQ_DEFINE_CLASS(ZEBTQConstraint, ZEBTQEntity, "7F1E045F-4F56-4db2-9392-3DA8A5FC2990", ZEBTQ_ORPHAN_LINKS)
 
-// The constraint's links (the constraint slice writes no element of its own). Orphaning asks the
+// The constraint part: the entity part, "Geometries", "Joint", "Variables", "Sensors" and
+// "ConstraintParameters", written into the element of the constraint's kind. Orphaning asks the
 // joint, then the geometries, then (going on from the geometries' answer) the variables, then the
 // sensors. A sensor does not point back; the others do.
 template <> struct ZEBTQKind<ZEBTQConstraint> {
     using C = ZEBTQConstraint;
+    using Base = ZEBTQEntity;
+    using Form = ZEBTQElementForm;
+
     static constexpr auto joint =
-        ZEBTQSingleRole(&C::m_joint, {"joint", "constraints", nullptr, nullptr}, &C::SetJoint,
+        ZEBTQSingleRole(&C::m_joint, {"joint", "constraints", nullptr, u"Joint"}, &C::SetJoint,
                         &ZEBTQJoint::RemoveConstraint, ZEBTQUnlink::Ask);
-    static constexpr auto geometries =
-        ZEBTQListRole(&C::m_geometries, {"geometries", "constraints", nullptr, nullptr}, &C::LinkToGeometry,
-                      &ZEBTQGeometry::RemoveConstraint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
-    static constexpr auto variables =
-        ZEBTQListRole(&C::m_variables, {"variables", "constraints", nullptr, nullptr}, &C::LinkToVariable,
-                      &ZEBTQVariable::RemoveConstraint, ZEBTQUnlink::AskOnward, ZEBTQHold::Holds);
+    static constexpr auto geometries = ZEBTQListRole(
+        &C::m_geometries, {"geometries", "constraints", u"Geometries", u"Geometry"}, &C::LinkToGeometry,
+        &ZEBTQGeometry::RemoveConstraint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+    static constexpr auto variables = ZEBTQListRole(
+        &C::m_variables, {"variables", "constraints", u"Variables", u"Variable"}, &C::LinkToVariable,
+        &ZEBTQVariable::RemoveConstraint, ZEBTQUnlink::AskOnward, ZEBTQHold::Holds);
     static constexpr auto sensors =
-        ZEBTQListRole(&C::m_sensors, {"sensors", nullptr, nullptr, nullptr}, &C::LinkToSensor,
+        ZEBTQListRole(&C::m_sensors, {"sensors", nullptr, u"Sensors", u"Sensor"}, &C::LinkToSensor,
                       &ZEBTQSensor::RemoveConstraint, ZEBTQUnlink::Ask, ZEBTQHold::Holds);
+
+    // Every record, each adding its own "ConstraintParameter" element, but only when one of them is
+    // initialised. A null entry, or a record that fails, is reported and the next one follows.
+    static ZEBTQStep WriteParameters(const C& c, ZEBTQSerializer* element) {
+        const bool any =
+            std::any_of(c.m_parameters.begin(), c.m_parameters.end(),
+                        [](const ZEBTQConstraintParameter* r) { return r && r->IsInitialized(); });
+        if (!any)
+            return ZEBTQStep::Done;
+        ZEBTQSerializer* list = ZEBTQAddReferenceList(element, u"ConstraintParameters");
+        for (std::size_t i = 0; list && i < c.m_parameters.size(); ++i)
+            if (!c.m_parameters[i] || FAILED(c.m_parameters[i]->Serialize(list)))
+                ZEBTQ_REPORT();
+        return ZEBTQStep::Done;
+    }
+    // A new record for each "ConstraintParameter" child, appended even when its reading fails
+    // (reported).
+    static ZEBTQStep ReadParameters(C& c, const ZEBTQDeserializer* element, const ZEBTQIdentifierMap& map) {
+        ZEBTQDeserializer::ChildList::const_iterator begin, end;
+        if (!ZEBTQReferenceRange(element, u"ConstraintParameters", u"ConstraintParameter", begin, end))
+            return ZEBTQStep::Done;
+        for (auto it = begin; it != end; ++it) {
+            auto record = std::make_unique<ZEBTQConstraintParameter>();
+            if (FAILED(record->Deserialize(*it, map)))
+                ZEBTQ_REPORT();
+            c.AddConstraintParameter(record.get());
+            record.release();
+        }
+        return ZEBTQStep::Done;
+    }
+    static constexpr auto parameters =
+        ZEBTQHookRow(u"ConstraintParameters", &WriteParameters, &ReadParameters, ZEBTQQuiet);
+
+    static constexpr auto rows = std::tuple{geometries, joint, variables, sensors, parameters};
     static constexpr auto roles = std::tuple{joint, geometries, variables, sensors};
+
+    // A copy owns copies of the records, null and repeated entries kept as they stand.
+    static void copy(C& copy, const C& source) {
+        std::unordered_map<const ZEBTQConstraintParameter*, ZEBTQConstraintParameter*> copies;
+        copy.m_parameters.reserve(copy.m_parameters.size() + source.m_parameters.size());
+        for (const ZEBTQConstraintParameter* record : source.m_parameters) {
+            ZEBTQConstraintParameter*& made = copies[record];
+            if (record && !made) {
+                auto fresh = std::make_unique<ZEBTQConstraintParameter>(*record);
+                copy.m_parameters.push_back(fresh.get());
+                made = fresh.release();
+            } else {
+                copy.m_parameters.push_back(made);
+            }
+        }
+    }
 };
 ZEBTQ_REGISTER_ROLES(ZEBTQConstraint)
 
@@ -38,9 +98,24 @@ using ConstraintKind = ZEBTQKind<ZEBTQConstraint>;
 
 ZEBTQConstraint::ZEBTQConstraint() = default;
 ZEBTQConstraint::ZEBTQConstraint(const ZEBTQConstraint&, QELDynamicObject::CopyMode) : ZEBTQEntity() {}
-ZEBTQConstraint::~ZEBTQConstraint() = default;
+ZEBTQConstraint::~ZEBTQConstraint() {
+    // A record given more than once is listed more than once; each is freed once. Sorting the list
+    // in place brings the repeats together without allocating.
+    std::sort(m_parameters.begin(), m_parameters.end(), std::less<>());
+    const auto distinct = std::unique(m_parameters.begin(), m_parameters.end());
+    for (auto record = m_parameters.begin(); record != distinct; ++record)
+        delete *record;
+}
 
 ZEBTQ_DEFINE_LOADER(ZEBTQConstraint, ZEBITQConstraintLoader)
+
+HRESULT ZEBTQConstraint::Serialize(ZEBTQSerializer* node) const {
+    return ZEBTQWriteKind(*this, node);
+}
+
+HRESULT ZEBTQConstraint::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdentifierMap& map) {
+    return ZEBTQReadKind(*this, node, map);
+}
 
 HRESULT ZEBTQConstraint::SetJoint(const QELSharedHandle<ZEBTQJoint>& joint) {
     m_joint = joint;
@@ -80,6 +155,20 @@ HRESULT ZEBTQConstraint::GetLinkedSensor(int index, QELSharedHandle<ZEBTQSensor>
 }
 int ZEBTQConstraint::GetLinkedSensorCount() const {
     return ConstraintKind::sensors.Count(*this);
+}
+
+HRESULT ZEBTQConstraint::AddConstraintParameter(ZEBTQConstraintParameter* record) {
+    m_parameters.push_back(record);
+    return S_OK;
+}
+HRESULT ZEBTQConstraint::GetConstraintParameter(int index, ZEBTQConstraintParameter*& record) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_parameters.size())
+        return E_FAIL;
+    record = m_parameters[static_cast<std::size_t>(index)];
+    return S_OK;
+}
+int ZEBTQConstraint::GetConstraintParameterCount() const {
+    return static_cast<int>(m_parameters.size());
 }
 
 namespace {

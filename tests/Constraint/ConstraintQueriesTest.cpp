@@ -19,11 +19,15 @@ namespace {
 struct ConstraintQueries : ::testing::Test {
     QELSharedHandle<ZEBTQConstraint> constraint{ZEBTQTestConstraint::create(u"C")};
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-    RecordingConstraintLoader* attach() {
-        auto* loader = new RecordingConstraintLoader(log);
+    // Gives the constraint a loader; the one it replaces is the caller's again, and is freed here.
+    template <class L> L* attach(L* loader) {
+        ZEBITQEntityLoader* previous = nullptr;
+        constraint->GetLoader(previous);
         constraint->SetLoader(loader);
+        delete previous;
         return loader;
     }
+    RecordingConstraintLoader* attach() { return attach(new RecordingConstraintLoader(log)); }
     void TearDown() override { ZEBTQConstraint::destroy(constraint); }
 };
 
@@ -88,12 +92,12 @@ TEST_F(ConstraintQueries, AFrameworkErrorIsFalseAndAnyOtherErrorPassesOn) {
         bool IsSatisfied() override { throw std::runtime_error("not the framework's"); }
         using RecordingConstraintLoader::IsSatisfied;
     };
-    constraint->SetLoader(new OtherLoader);
+    attach(new OtherLoader);
     EXPECT_THROW(constraint->IsSatisfied(), std::runtime_error);
 }
 
 TEST_F(ConstraintQueries, ALoaderOfAnotherKindCountsAsNone) {
-    constraint->SetLoader(new RecordingEntityLoader(log));
+    attach(new RecordingEntityLoader(log));
     double error = 4.0;
     EXPECT_FALSE(constraint->IsSatisfied(error));
     EXPECT_EQ(error, 4.0);

@@ -41,6 +41,9 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
         {&ZEBTQParameter::ClassInfo(), entityChain({"ZEBTQParameter", "ZEBTQAttribute"})},
         {&ZEBTQState::ClassInfo(), entityChain({"ZEBTQState", "ZEBTQAttribute"})},
         {&ZEBTQBody2D::ClassInfo(), entityChain({"ZEBTQBody2D", "ZEBTQBody"})},
+        {&ZEBTQ0DoF::ClassInfo(), entityChain({"ZEBTQ0DoF", "ZEBTQConstraint"})},
+        {&ZEBTQ6DoF::ClassInfo(), entityChain({"ZEBTQ6DoF", "ZEBTQConstraint"})},
+        {&ZEBTQConcentricity::ClassInfo(), entityChain({"ZEBTQConcentricity", "ZEBTQConstraint"})},
         {&ZEBTQWorld::ClassInfo(),
          {"ZEBTQWorld", "QELExtensionObject", "QELNotificationAgent", "QELSharedObject", "QELCountedObject",
           "QELDynamicObject"}},
@@ -51,9 +54,10 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
     }
     // The class identifiers are all distinct.
     EXPECT_EQ(ZEBTQEntity::ClassID(), QELUUID("980325BD-374E-4168-93FB-710D2C2E14A2"));
-    const QELUUID ids[] = {ZEBTQEntity::ClassID(), ZEBTQAttribute::ClassID(), ZEBTQParameter::ClassID(),
-                           ZEBTQState::ClassID(),  ZEBTQWorld::ClassID(),     ZEBTQBody::ClassID(),
-                           ZEBTQBody2D::ClassID()};
+    const QELUUID ids[] = {ZEBTQEntity::ClassID(), ZEBTQAttribute::ClassID(),    ZEBTQParameter::ClassID(),
+                           ZEBTQState::ClassID(),  ZEBTQWorld::ClassID(),        ZEBTQBody::ClassID(),
+                           ZEBTQBody2D::ClassID(), ZEBTQConstraint::ClassID(),   ZEBTQ0DoF::ClassID(),
+                           ZEBTQ6DoF::ClassID(),   ZEBTQConcentricity::ClassID()};
     for (std::size_t i = 0; i < std::size(ids); ++i)
         for (std::size_t j = i + 1; j < std::size(ids); ++j)
             EXPECT_NE(ids[i], ids[j]);
@@ -61,6 +65,10 @@ TEST(ClassChain, EveryClassLeadsToItsBases) {
     EXPECT_EQ(ZEBTQParameter::ClassInfo().getCreateFunction(), nullptr);
     EXPECT_EQ(ZEBTQBody2D::ClassInfo().getCreateFunction(), nullptr);
     EXPECT_EQ(ZEBTQBody2D::ClassID(), QELUUID("51C80380-5151-4C27-AD17-9CB525818264"));
+    EXPECT_EQ(ZEBTQConstraint::ClassID(), QELUUID("7F1E045F-4F56-4db2-9392-3DA8A5FC2990"));
+    EXPECT_EQ(ZEBTQ0DoF::ClassID(), QELUUID("9360C18A-CD02-400A-BAB8-46A77772E1F7"));
+    EXPECT_EQ(ZEBTQ6DoF::ClassID(), QELUUID("176BF2B8-53E8-403b-99E3-38D09FEA994B"));
+    EXPECT_EQ(ZEBTQConcentricity::ClassID(), QELUUID("EE3F37A0-85CC-475a-9B6A-63AFE2E066B3"));
     EXPECT_NE(ZEBTQWorld::ClassInfo().getCreateFunction(), nullptr);
 }
 
@@ -108,6 +116,9 @@ TEST(ClassChain, EveryClassNamesItsDirectBaseAndReachesTheEntity) {
         {&ZEBTQJoint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQJoint2D::ClassInfo(), &ZEBTQJoint::ClassInfo()},
         {&ZEBTQConstraint::ClassInfo(), &ZEBTQEntity::ClassInfo()},
+        {&ZEBTQ0DoF::ClassInfo(), &ZEBTQConstraint::ClassInfo()},
+        {&ZEBTQ6DoF::ClassInfo(), &ZEBTQConstraint::ClassInfo()},
+        {&ZEBTQConcentricity::ClassInfo(), &ZEBTQConstraint::ClassInfo()},
         {&ZEBTQConnector::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQActuator::ClassInfo(), &ZEBTQEntity::ClassInfo()},
         {&ZEBTQSensor::ClassInfo(), &ZEBTQEntity::ClassInfo()},
@@ -195,8 +206,8 @@ TEST(Factory, MakesEveryCreatableClassOfTheLibraryByName) {
 // names that the factory refuses.
 TEST(Factory, RefusesNamesOfNoCreatableClass) {
     ReportCapture reports;
-    for (const char* name : {"ZEBTQEntity", "ZEBTQAttribute", "ZEBTQWorld", "ZEBTQMaterial", "Parameter",
-                             "zebtqparameter", ""}) {
+    for (const char* name : {"ZEBTQEntity", "ZEBTQAttribute", "ZEBTQWorld", "ZEBTQMaterial",
+                             "ZEBTQConstraint", "ZEBTQZeroDoF", "Parameter", "zebtqparameter", ""}) {
         QELSharedHandle<ZEBTQEntity> entity = ZEBTQState::create(u"old");
         reports.reset();
         EXPECT_EQ(ZEBTQFactory::Create(name, entity), E_FAIL) << name;

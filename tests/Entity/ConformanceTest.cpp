@@ -3,6 +3,7 @@
 // same tree at every version of the format. The tests go over the factory's class map, so a class
 // that registers is checked without being named here; the samples must then name it too.
 #include "support/ClassMap.h"
+#include "support/Constraints.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ReportCapture.h"
@@ -150,6 +151,17 @@ void buildSamples(Model& model) {
     angle->SetRestitutionOnMaxLimit(0.5);
     angle->LinkToConstraint(constraint);
     constraint->LinkToVariable(angle);
+    // Each plain constraint kind with every link (the sensor's side is the constraint's only) and
+    // three records, one of them initialised.
+    for (const QELSharedHandle<ZEBTQConstraint>& plain :
+         {QELSharedHandle<ZEBTQConstraint>(ZEBTQ0DoF::create(u"Weld")),
+          QELSharedHandle<ZEBTQConstraint>(ZEBTQ6DoF::create(u"Free")),
+          QELSharedHandle<ZEBTQConstraint>(ZEBTQConcentricity::create(u"Coaxial"))}) {
+        keep(plain, [&](const auto& e) { world.Add<ZEBTQConstraint>(e); });
+        linkConstraint(plain, joint, {line, plane}, {angle}, {sensor});
+        addSampleRecords(*plain);
+    }
+
     ZEBHXFactory* factory = nullptr;
     world.GetHXFactory(factory);
     ZEBHXEquation* equation = nullptr;

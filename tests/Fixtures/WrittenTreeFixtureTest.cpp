@@ -6,6 +6,7 @@
 // again gives the same tree (or, when it does not, the tree it gives).
 //
 // A text that differs is written to the build folder as <name>.actual, for comparison.
+#include "support/Constraints.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ReportCapture.h"
@@ -198,6 +199,14 @@ TEST(WrittenTree, EveryWrittenKindAndLink) {
     status->AddChild(substate);
     first->AddState(status);
     first->AddAggregatedElement(line);
+
+    // Last, so that the identifiers above stay: a plain constraint kind with every link and three records,
+    // one of them initialised.
+    auto weld = ZEBTQ0DoF::create(u"Weld");
+    world.Add<ZEBTQConstraint>(weld);
+    keep(weld);
+    linkConstraint(weld, joint, {line}, {angle}, {sensor});
+    addSampleRecords(*weld);
 
     model.numberIdentifiers();
     expectFixture("every-kind", textOf(world));
