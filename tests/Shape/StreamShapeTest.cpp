@@ -18,6 +18,23 @@ template <class T> void end(QELSharedHandle<T>& entity) {
     T::destroy(entity);
 }
 
+// Reads a bare element `name` holding the attribute "stream" (none for a null `stream`) into a new
+// shape of kind T, which `check` looks at before the shape goes: the status and the reports made.
+template <class T, class Check>
+std::pair<HRESULT, int> readBare(const char16_t* name, const std::u16string* stream, Check check) {
+    MemoryReader node;
+    MemoryReader* element = node.addChild(name);
+    if (stream)
+        element->addAttribute(u"stream", *stream);
+    auto shape = T::create(u"");
+    ReportCapture reports;
+    const HRESULT status = shape->Deserialize(&node, ZEBTQIdentifierMap());
+    const int made = reports.count();
+    check(*shape);
+    end(shape);
+    return {status, made};
+}
+
 // The bag a shape's representations are in.
 ZEB3DBagRep* bagOf(const ZEBTQ3DRep& shape) {
     ZEB3DRep* rep = shape.Get3DRep() ? shape.Get3DRep() : shape.GetMasterRep();
@@ -191,30 +208,17 @@ TEST(RepresentationShape, ReadingTheStream) {
         {"bytes that hold no representation", u"", textOfBytes(cut), E_FAIL, false},
     };
     // The entity part of a bare element reports what it misses: the baseline.
-    int baseline = 0;
-    {
-        MemoryReader node;
-        node.addChild(u"Rep3D")->addAttribute(u"stream", good);
-        auto shape = ZEBTQ3DRep::create(u"");
-        ReportCapture reports;
-        shape->Deserialize(&node, ZEBTQIdentifierMap());
-        baseline = reports.count();
-        end(shape);
-    }
+    const int baseline = readBare<ZEBTQ3DRep>(u"Rep3D", &good, [](const ZEBTQ3DRep&) {}).second;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryReader node;
-        MemoryReader* element = node.addChild(u"Rep3D");
-        if (c.text)
-            element->addAttribute(u"stream", c.value);
-        auto shape = ZEBTQ3DRep::create(u"");
-        ReportCapture reports;
-        EXPECT_EQ(shape->Deserialize(&node, ZEBTQIdentifierMap()), c.status);
-        EXPECT_EQ(reports.count() > baseline, c.reported) << reports.count() - baseline;
-        EXPECT_EQ(shape->Get3DRep() != nullptr, SUCCEEDED(c.status));
-        if (shape->Get3DRep())
-            EXPECT_TRUE(shape->Get3DRep()->IsEqual(*rep));
-        end(shape);
+        const auto [status, reports] =
+            readBare<ZEBTQ3DRep>(u"Rep3D", c.text ? &c.value : nullptr, [&](const ZEBTQ3DRep& shape) {
+                EXPECT_EQ(shape.Get3DRep() != nullptr, SUCCEEDED(c.status));
+                if (shape.Get3DRep())
+                    EXPECT_TRUE(shape.Get3DRep()->IsEqual(*rep));
+            });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(reports > baseline, c.reported) << reports - baseline;
     }
     rep->Destroy();
     EXPECT_TRUE(before.same()) << before.text();
@@ -344,28 +348,18 @@ TEST(ModellerBodyShape, ReadingTheStream) {
         {"corrupt text", u"Zm9v!A==", E_FAIL, false, true},
         {"empty text", u"", E_FAIL, false, true},
     };
-    int baseline = 0;
-    {
-        MemoryReader node;
-        node.addChild(u"ShapeBody")->addAttribute(u"stream", framedStreamText({body}));
-        auto shape = ZEBTQShapeBody::create(u"");
-        ReportCapture reports;
-        shape->Deserialize(&node, ZEBTQIdentifierMap());
-        baseline = reports.count();
-        end(shape);
-    }
+    const std::u16string good = framedStreamText({body});
+    const int baseline = readBare<ZEBTQShapeBody>(u"ShapeBody", &good, [](const ZEBTQShapeBody&) {}).second;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryReader node;
-        node.addChild(u"ShapeBody")->addAttribute(u"stream", c.text);
-        auto shape = ZEBTQShapeBody::create(u"");
-        ReportCapture reports;
-        EXPECT_EQ(shape->Deserialize(&node, ZEBTQIdentifierMap()), c.status);
-        EXPECT_EQ(reports.count() > baseline, c.reported) << reports.count() - baseline;
-        EXPECT_EQ(shape->GetBody() != nullptr, c.body);
-        if (shape->GetBody())
-            EXPECT_TRUE(shape->GetBody()->IsEqual(*body));
-        end(shape);
+        const auto [status, reports] =
+            readBare<ZEBTQShapeBody>(u"ShapeBody", &c.text, [&](const ZEBTQShapeBody& shape) {
+                EXPECT_EQ(shape.GetBody() != nullptr, c.body);
+                if (shape.GetBody())
+                    EXPECT_TRUE(shape.GetBody()->IsEqual(*body));
+            });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(reports > baseline, c.reported) << reports - baseline;
         EXPECT_EQ(ZEBIPLXObject::LiveCount(), before.objects + 3);
         EXPECT_EQ(ZEBGeoFactory::LiveCount(), before.factories);
     }
