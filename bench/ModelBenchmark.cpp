@@ -1,15 +1,17 @@
 // The whole-model steps for a chain of n bodies, each with an axis system, a parameter and a
 // variable, and for a chain of n planar bodies on one sketch, each with a planar point and a planar
-// circle, for n = 10^3, 10^4 and 10^5: build, write to the in-memory tree, copy it to a reader tree,
-// load, and the XML host's write and read. Each is reported per entity, with the heap bytes per node
-// of each of the four trees (in-memory and XML, writer and reader: everything the tree holds, host
-// nodes included), the nodes per body and the process's peak memory.
+// circle, and for a chain of n entities carrying streams (a body with a modeller curve of two
+// segments and a modeller surface, and a modeller-body shape), for n = 10^3, 10^4 and 10^5: build, write to
+// the in-memory tree, copy it to a reader tree, load, and the XML host's write and read. Each is reported per
+// entity, with the heap bytes per node of each of the four trees (in-memory and XML, writer and reader:
+// everything the tree holds, host nodes included), the nodes per body and the process's peak memory.
 //
 // Moves: a chain of n bodies (3D or planar), each the previous one's impacted child, moved at its
 // root, for n = 10^4, 10^5 and 10^6; reported per body.
 #include "Chain.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
+#include "support/ModellerSamples.h"
 
 #include <XmlHost/XmlReaderNode.h>
 #include <XmlHost/XmlWriterNode.h>
@@ -60,6 +62,42 @@ void buildPlanar(Chain& chain, int n) {
     }
 }
 
+// The chain of entities carrying streams: per link a body with a modeller curve of two segments and
+// a modeller surface, and a modeller-body shape.
+constexpr double StreamEntitiesPerLink = 4.0;
+
+void buildStreams(Chain& chain, int n) {
+    for (int i = 0; i < n; ++i) {
+        auto body = ZEBTQBody::create(u"Link");
+        body->SetPosition(ZEBMathTransformation(ZEBMath3x3Matrix(), ZEBMathVector(i, 0, 0)), 0);
+        auto curve = ZEBTQCurve::create(u"Cam");
+        ZEBPolylineCurve* first = zebtq_test::newCurve(i, 3);
+        ZEBPolylineCurve* second = zebtq_test::newCurve(i + 2, 2);
+        curve->AddCurve(first, ZEBTQCurveOrientation::Positive, zebtq_test::newLimits(*first, 0.25, 1.5));
+        curve->AddCurve(second, ZEBTQCurveOrientation::Negative, zebtq_test::newLimits(*second, 0, 0.75));
+        curve->DeleteCurveLimitsAtEnd(true);
+        first->Release();
+        second->Release();
+        auto surface = ZEBTQSurface::create(u"Face");
+        ZEBPlaneSurface* plane = zebtq_test::newPlane(i);
+        surface->SetSurface(plane);
+        plane->Release();
+        auto shape = ZEBTQShapeBody::create(u"Solid");
+        ZEBBody* solid = zebtq_test::newBody(1 + i);
+        shape->SetBody(solid);
+        solid->Release();
+        for (const QELSharedHandle<ZEBTQGeometry>& geometry :
+             {QELSharedHandle<ZEBTQGeometry>(curve), QELSharedHandle<ZEBTQGeometry>(surface)}) {
+            body->AddGeometry(geometry);
+            geometry->SetBody(body);
+            chain.world->Add<ZEBTQGeometry>(geometry);
+        }
+        chain.world->Add<ZEBTQBody>(body);
+        chain.world->Add<ZEBTQShape>(shape);
+        chain.entities.insert(chain.entities.end(), {body, curve, surface, shape});
+    }
+}
+
 template <class F> double nanoseconds(F&& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
@@ -105,6 +143,7 @@ void Steps(benchmark::State& state, void (*buildChain)(Chain&, int), double enti
         target.adopt<ZEBTQAttribute>();
         target.adopt<ZEBTQVariable>();
         target.adopt<ZEBTQSensor>();
+        target.adopt<ZEBTQShape>();
 
         std::string document;
         xmlWriteNs = nanoseconds([&] {
@@ -146,6 +185,10 @@ void PlanarModelSteps(benchmark::State& state) {
     Steps(state, buildPlanar, PlanarEntitiesPerLink);
 }
 
+void StreamModelSteps(benchmark::State& state) {
+    Steps(state, buildStreams, StreamEntitiesPerLink);
+}
+
 // A chain of n bodies of kind B, each held by the previous one as an impacted child, moved at its
 // root: the move reaches every body (its placement, its event) on the walk's own stack.
 template <class B, class Motion> void Moves(benchmark::State& state, const Motion& motion) {
@@ -177,6 +220,7 @@ void PlanarBodyChainMoves(benchmark::State& state) {
 
 BENCHMARK(ModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanarModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamModelSteps)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BodyChainMoves)
     ->Arg(10000)
     ->Arg(100000)

@@ -1,5 +1,9 @@
 #include "DemoMechanism.h"
 
+#include <GeometricObjects/ZEBCurve.h>
+#include <GeometricObjects/ZEBSurface.h>
+#include <SceneGraph/ZEB3DRep.h>
+
 #include <cstdio>
 
 namespace zebtq_demo {
@@ -23,6 +27,7 @@ void Mechanism::adoptLoaded() {
     adoptRegistered<ZEBTQVariable>();
     adoptRegistered<ZEBTQValue>();
     adoptRegistered<ZEBTQAttribute>();
+    adoptRegistered<ZEBTQShape>();
 }
 
 void build(Mechanism& m) {
@@ -140,6 +145,48 @@ void build(Mechanism& m) {
         g->SetBody(piston);
         g->SetSketch(sketch);
     }
+
+    // Modeller geometry and stream-backed shapes: a cam profile of two modeller curve segments on
+    // the crank, the slider's running face as a modeller surface, the rod's look as a graphic
+    // representation and the piston's solid as a modeller body. The entities hold their own
+    // references, so the host lets go of the ones it made.
+    QELSharedHandle<ZEBTQBody> crank, rod, slider;
+    m.world->Get<ZEBTQBody>(1, crank);
+    m.world->Get<ZEBTQBody>(2, rod);
+    m.world->Get<ZEBTQBody>(3, slider);
+    auto profile = m.add<ZEBTQGeometry>(ZEBTQCurve::create(u"CamProfile"));
+    auto* rise = new ZEBPolylineCurve({{0, 0, 0}, {0.125, 0.0625, 0}, {0.25, 0.0625, 0}});
+    auto* fall = new ZEBPolylineCurve({{0.25, 0.0625, 0}, {0.375, 0, 0}});
+    profile->AddCurve(rise, ZEBTQCurveOrientation::Positive,
+                      new ZEBCrvLimits(rise->CreateParam(0), rise->CreateParam(2), ZEBVerificationOrder));
+    profile->AddCurve(fall, ZEBTQCurveOrientation::Negative,
+                      new ZEBCrvLimits(fall->CreateParam(0.25), fall->CreateParam(1), ZEBVerificationOrder));
+    profile->DeleteCurveLimitsAtEnd(true);
+    rise->Release();
+    fall->Release();
+    auto face = m.add<ZEBTQGeometry>(ZEBTQSurface::create(u"RunningFace"));
+    auto* plane = new ZEBPlaneSurface({0, -0.0625, 0}, {1, 0, 0}, {0, 0, 1});
+    face->SetSurface(plane);
+    plane->Release();
+    for (const auto& [g, body] : {std::pair{QELSharedHandle<ZEBTQGeometry>(profile), crank},
+                                  std::pair{QELSharedHandle<ZEBTQGeometry>(face), slider}}) {
+        body->AddGeometry(g);
+        g->SetBody(body);
+    }
+    auto look = m.add<ZEBTQShape>(ZEBTQ3DRep::create(u"RodLook"));
+    ZEB3DBagRep* rep = ZEB3DBagRep::CreateRep();
+    rep->AddChild(new ZEB3DRep("shank", {0, 0, 0, 1, 0, 0, 1, 0.0625f, 0}));
+    rep->AddChild(new ZEB3DRep("bigEnd", {0, 0, 0, 0.0625f, 0.0625f, 0}));
+    look->Set3DRep(rep);
+    look->LinkToBody(rod);
+    rod->LinkToShape(look);
+    auto solid = m.add<ZEBTQShape>(ZEBTQShapeBody::create(u"PistonSolid"));
+    auto* body = new ZEBBody({{0, 0, 0}, {0.25, 0, 0}, {0, 0.25, 0}, {0, 0, 0.25}},
+                             {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}});
+    solid->SetBody(body);
+    body->Release();
+    solid->LinkToBody(piston);
+    piston->LinkToShape(solid);
 
     // Loading registers each kind in identifier order: identifiers that sort in the order the
     // entities were made let the loaded model be written back exactly as it was.

@@ -38,8 +38,9 @@ struct Mechanism {
 
 // Three bodies (crank, rod, slider) with a frame and a pin each, a ground plane, one curve or surface
 // of each other analytic kind (circle to torus), a planar piston on a sketch with a planar point and
-// circle, a design parameter with a crank-length parameter and its constant, and a controlled crank
-// angle. Every entity, the globals first, gets an
+// circle, a design parameter with a crank-length parameter and its constant, a controlled crank
+// angle, a modeller cam curve on the crank and a modeller surface on the slider, a graphic
+// representation of the rod and a modeller body of the piston. Every entity, the globals first, gets an
 // identifier that sorts in the order the entities were made ("e000", ...).
 void build(Mechanism& m);
 

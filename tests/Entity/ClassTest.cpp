@@ -1,3 +1,4 @@
+#include "support/ClassMap.h"
 #include "support/JointKinds.h"
 #include "support/MemoryTree.h"
 #include "support/ReportCapture.h"
@@ -5,6 +6,10 @@
 #include "ZEBTQEntities/ZEBTQEntities.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 using namespace zebtq_test;
 
@@ -159,6 +164,57 @@ TEST(ClassChain, TypeTestsFollowTheChain) {
     EXPECT_EQ(state->getClassID(), ZEBTQState::ClassID());
     QELSharedHandle<ZEBTQEntity> asEntity = state;
     EXPECT_EQ(&asEntity->getClassInfo(), &ZEBTQState::ClassInfo());
+}
+
+// The creatable classes of the foundation, the bodies, shapes and geometries and the world's
+// kinds, each by its name: 33, and the two displacement sensors. (The kinds of joints, constraints,
+// actuators and the rest register beside them.)
+TEST(Factory, MakesEveryCreatableClassOfTheLibraryByName) {
+    const char* const names[] = {"ZEBTQParameter",
+                                 "ZEBTQState",
+                                 "ZEBTQConstant",
+                                 "ZEBTQBoolean",
+                                 "ZEBTQString",
+                                 "ZEBTQExpression",
+                                 "ZEBTQVariable",
+                                 "ZEBTQSupport",
+                                 "ZEBTQBody",
+                                 "ZEBTQBody2D",
+                                 "ZEBTQSketch",
+                                 "ZEBTQPoint2D",
+                                 "ZEBTQLine2D",
+                                 "ZEBTQCircle2D",
+                                 "ZEBTQCurve",
+                                 "ZEBTQCurve2D",
+                                 "ZEBTQSurface",
+                                 "ZEBTQ3DRep",
+                                 "ZEBTQShapeBody",
+                                 "ZEBTQAxisSystem",
+                                 "ZEBTQPoint",
+                                 "ZEBTQLine",
+                                 "ZEBTQPlane",
+                                 "ZEBTQCircle",
+                                 "ZEBTQCirline",
+                                 "ZEBTQEllipse",
+                                 "ZEBTQHyperbola",
+                                 "ZEBTQParabola",
+                                 "ZEBTQCylinder",
+                                 "ZEBTQCone",
+                                 "ZEBTQCylicone",
+                                 "ZEBTQSphere",
+                                 "ZEBTQTorus",
+                                 "ZEBTQDisplacementSensor",
+                                 "ZEBTQDisplacementSensor2D"};
+    EXPECT_EQ(std::size(names), 35u);
+    const std::vector<std::string> registered = creatableClasses();
+    EXPECT_EQ(std::set<std::string>(std::begin(names), std::end(names)).size(), 35u);
+    for (const char* name : names) {
+        QELSharedHandle<ZEBTQEntity> entity;
+        EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << name;
+        ASSERT_EQ(ZEBTQFactory::Create(name, entity), S_OK) << name;
+        EXPECT_STREQ(entity->getClassName(), name);
+        ZEBTQEntity::destroy(entity);
+    }
 }
 
 // Creating every registered class by name, and cloning it, is the conformance test's; here, the

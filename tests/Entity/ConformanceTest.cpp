@@ -282,6 +282,8 @@ void buildSamples(Model& model) {
     keep(slide, [&](const auto& e) { world.Add<ZEBTQJoint>(e); });
     slide->LinkToBody(slider, ZEBTQBodyOrientation::Out);
     slider->LinkToJoint(slide);
+    // Modeller curves and surfaces, representation shapes and modeller-body shapes on the bodies.
+    addStreamBacked(model);
     model.numberIdentifiers(u"s");
 }
 

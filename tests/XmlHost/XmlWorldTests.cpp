@@ -40,6 +40,7 @@ void adoptAll(zebtq_test::Model& model) {
     adopt<ZEBTQAttribute>(model);
     adopt<ZEBTQSupport>(model);
     adopt<ZEBTQSensor>(model);
+    adopt<ZEBTQShape>(model);
 }
 
 // A chain of bodies, and one of bodies and planar bodies with their planar geometries.
@@ -50,6 +51,12 @@ TEST_F(XmlWorld, AModelSurvivesAFile) {
          [](zebtq_test::Model& model) {
              zebtq_test::buildChain(model, 2);
              zebtq_test::buildPlanarChain(model, 3);
+         }},
+        {"modeller geometry and stream-backed shapes",
+         [](zebtq_test::Model& model) {
+             zebtq_test::buildChain(model, 2);
+             zebtq_test::buildPlanarChain(model, 2);
+             zebtq_test::addStreamBacked(model);
          }},
     };
     for (const auto& [name, build] : builds) {

@@ -1,5 +1,6 @@
 #include "support/ModelBuilder.h"
 
+#include "support/ModellerSamples.h"
 #include "support/TestKinds.h"
 
 #include <algorithm>
@@ -212,6 +213,64 @@ void buildPlanarChain(Model& model, int bodies) {
             geometry->SetBody(body);
             geometry->SetSketch(sketch);
             add(geometry, [&](const auto& e) { world.Add<ZEBTQGeometry>(e); });
+        }
+    }
+}
+
+void addStreamBacked(Model& model) {
+    ZEBTQWorld& world = *model.world;
+    QELSharedHandle<ZEBTQBody> global;
+    world.GetGlobalBody(global);
+    const std::vector<QELSharedHandle<ZEBTQEntity>> before = model.entities;
+    int n = 0;
+    for (const auto& entity : before) {
+        if (entity->isInstanceOf(ZEBTQBody::ClassInfo()) && entity != global) {
+            QELSharedHandle<ZEBTQBody> body(entity);
+            const double at = n++;
+            auto curve = ZEBTQCurve::create(numbered(u"Cam", n));
+            ZEBPolylineCurve* first = newCurve(at, 3);
+            ZEBPolylineCurve* second = newCurve(at + 2, 2);
+            curve->AddCurve(first, ZEBTQCurveOrientation::Positive, newLimits(*first, 0.25, 1.5));
+            curve->AddCurve(second, ZEBTQCurveOrientation::Negative, newLimits(*second, 0, 0.75));
+            curve->DeleteCurveLimitsAtEnd(true);
+            first->Release();
+            second->Release();
+            auto surface = ZEBTQSurface::create(numbered(u"Face", n));
+            ZEBPlaneSurface* plane = newPlane(at);
+            surface->SetSurface(plane);
+            plane->Release();
+            for (const QELSharedHandle<ZEBTQGeometry>& geometry :
+                 {QELSharedHandle<ZEBTQGeometry>(curve), QELSharedHandle<ZEBTQGeometry>(surface)}) {
+                geometry->SetBody(body);
+                body->AddGeometry(geometry);
+                world.Add<ZEBTQGeometry>(geometry);
+                model.entities.push_back(geometry);
+            }
+            auto shape = ZEBTQ3DRep::create(numbered(u"Look", n));
+            shape->Set3DRep(newRepresentation("look"));
+            shape->LinkToBody(body);
+            body->LinkToShape(shape);
+            world.Add<ZEBTQShape>(shape);
+            model.entities.push_back(shape);
+        } else if (entity->isInstanceOf(ZEBTQBody2D::ClassInfo())) {
+            QELSharedHandle<ZEBTQBody2D> body(entity);
+            const double at = n++;
+            auto curve = ZEBTQCurve2D::create(numbered(u"Profile", n));
+            ZEBPolylineCurve* path = newCurve(at, 2);
+            curve->AddCurve(path, ZEBTQCurveOrientation::Negative, newLimits(*path, 0, 1));
+            path->Release();
+            curve->SetBody(body);
+            body->AddGeometry(curve);
+            world.Add<ZEBTQGeometry>(curve);
+            model.entities.push_back(curve);
+            auto shape = ZEBTQShapeBody::create(numbered(u"Solid", n));
+            ZEBBody* solid = newBody(0.5 + at);
+            shape->SetBody(solid);
+            solid->Release();
+            shape->LinkToBody(body);
+            body->LinkToShape(shape);
+            world.Add<ZEBTQShape>(shape);
+            model.entities.push_back(shape);
         }
     }
 }

@@ -50,4 +50,9 @@ void addParameterChain(Model& model, int parameters, bool deepestFirst);
 // sensor. Every other body is fixed in the plane.
 void buildPlanarChain(Model& model, int bodies);
 
+// Gives every body of the model (the global body apart) stream-backed entities, linked both ways:
+// a 3D body a modeller curve of two segments, a modeller surface and a representation shape; a
+// planar body a planar modeller curve of one segment and a modeller-body shape.
+void addStreamBacked(Model& model);
+
 } // namespace zebtq_test

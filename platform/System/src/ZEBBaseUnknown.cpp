@@ -16,3 +16,23 @@ unsigned long ZEBBaseUnknown::Release() {
 ZEBBaseUnknown* ZEBBaseUnknown::GetIdentityObject(int) {
     return this;
 }
+
+const ZEBMetaObject& ZEBBaseUnknown::MetaObject() {
+    static const ZEBMetaObject meta("ZEBBaseUnknown", nullptr);
+    return meta;
+}
+
+const ZEBMetaObject& ZEBBaseUnknown::GetMetaObject() const {
+    return MetaObject();
+}
+
+bool ZEBMetaObject::IsAKindOf(const ZEBMetaObject& other) const {
+    for (const ZEBMetaObject* at = this; at; at = at->m_base)
+        if (at == &other)
+            return true;
+    return false;
+}
+
+ZEBBaseUnknown* ZEBSysDynamicCast(ZEBBaseUnknown* object, const ZEBMetaObject& meta) {
+    return object && object->GetMetaObject().IsAKindOf(meta) ? object : nullptr;
+}
