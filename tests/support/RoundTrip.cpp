@@ -19,7 +19,7 @@ std::unique_ptr<MemoryWriter> writeAll(const std::vector<QELSharedHandle<ZEBTQEn
 }
 
 RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entities,
-                          const std::u16string& version) {
+                          const std::u16string& version, const ReadsFilter& reads) {
     RoundTripResult result;
     result.written = writeAll(entities, version);
     result.read = copyTree(*result.written);
@@ -42,7 +42,10 @@ RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entit
     for (const auto& original : entities) {
         QELSharedHandle<ZEBTQEntity> fresh = result.of(original);
         result.fresh.push_back(fresh);
-        result.results.push_back(fresh ? fresh->Deserialize(all, result.map) : E_FAIL);
+        if (reads && !reads(original))
+            result.results.push_back(S_FALSE);
+        else
+            result.results.push_back(fresh ? fresh->Deserialize(all, result.map) : E_FAIL);
     }
     result.reports = reports.count();
     return result;
