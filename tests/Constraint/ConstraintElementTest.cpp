@@ -135,22 +135,15 @@ void expectPartnerSides(const QELSharedHandle<ZEBTQConstraint>& c, const QELShar
         self);
 }
 
-// Every fresh entity reads the tree, or only the constraint, or only its partners: each side of each
-// link comes back from its own element and from no other.
+// Every fresh entity reads the tree, or only the constraint, or all but the constraint: each side of
+// each link comes back from its own element and from no other.
 TEST(PlainConstraints, RoundTripThroughTheTree) {
-    enum class Reading { All, ConstraintOnly, PartnersOnly };
     for (const PlainKind& kind : PlainKinds) {
-        for (const Reading reading : {Reading::All, Reading::ConstraintOnly, Reading::PartnersOnly}) {
-            SCOPED_TRACE(std::string(kind.className) + " reading " +
-                         (reading == Reading::All              ? "all"
-                          : reading == Reading::ConstraintOnly ? "the constraint only"
-                                                               : "the partners only"));
+        for (const Reading reading : {Reading::All, Reading::Only, Reading::AllBut}) {
+            SCOPED_TRACE(std::string(kind.className) + ", " + readingName(reading));
             Linked original(kind);
             const RoundTripResult result =
-                roundTrip(original.all(), u"V4.1", [&](const QELSharedHandle<ZEBTQEntity>& e) {
-                    const bool isConstraint = e == QELSharedHandle<ZEBTQEntity>(original.constraint);
-                    return reading == Reading::All || isConstraint == (reading == Reading::ConstraintOnly);
-                });
+                roundTrip(original.all(), u"V4.1", zebtq_test::reading(reading, original.constraint));
             EXPECT_EQ(result.reports, 0);
             for (HRESULT status : result.results)
                 EXPECT_NE(status, E_FAIL);
@@ -161,8 +154,8 @@ TEST(PlainConstraints, RoundTripThroughTheTree) {
             const auto second = as<ZEBTQGeometry>(fresh(original.second));
             const auto variable = as<ZEBTQVariable>(fresh(original.variable));
             expectConstraintSide(original, c, joint, first, second, variable,
-                                 as<ZEBTQSensor>(fresh(original.sensor)), reading != Reading::PartnersOnly);
-            expectPartnerSides(c, joint, first, second, variable, reading != Reading::ConstraintOnly);
+                                 as<ZEBTQSensor>(fresh(original.sensor)), reading != Reading::AllBut);
+            expectPartnerSides(c, joint, first, second, variable, reading != Reading::Only);
             if (reading != Reading::All)
                 continue;
             const MemoryWriter* element = result.written->findChild(u"All")->findChild(kind.element);

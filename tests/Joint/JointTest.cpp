@@ -317,23 +317,16 @@ void expectLinksCameBack(const QELSharedHandle<ZEBTQJoint>& joint, const LinkedJ
     expectPartnerSides(joint, original, of, true);
 }
 
-// Every fresh entity reads the tree, or only the joint, or only its partners: each side of each link
+// Every fresh entity reads the tree, or only the joint, or all but the joint: each side of each link
 // comes back from its own element and from no other.
 TEST(JointSerialization, EveryKindComesBackThroughTheTree) {
-    enum class Reading { All, JointOnly, PartnersOnly };
     for (const JointKindInfo& kind : JointKinds) {
-        for (const Reading reading : {Reading::All, Reading::JointOnly, Reading::PartnersOnly}) {
-            SCOPED_TRACE(std::string(kind.className) + " reading " +
-                         (reading == Reading::All         ? "all"
-                          : reading == Reading::JointOnly ? "the joint only"
-                                                          : "the partners only"));
+        for (const Reading reading : {Reading::All, Reading::Only, Reading::AllBut}) {
+            SCOPED_TRACE(std::string(kind.className) + ", " + readingName(reading));
             const LinkedJoint original = makeLinkedJoint(kind.className);
             DestroyOnExit destroy(original.all());
             const RoundTripResult result =
-                roundTrip(original.all(), u"V4.1", [&](const QELSharedHandle<ZEBTQEntity>& e) {
-                    const bool isJoint = e == QELSharedHandle<ZEBTQEntity>(original.joint);
-                    return reading == Reading::All || isJoint == (reading == Reading::JointOnly);
-                });
+                roundTrip(original.all(), u"V4.1", zebtq_test::reading(reading, original.joint));
             EXPECT_EQ(result.reports, 0);
             for (HRESULT status : result.results)
                 EXPECT_NE(status, E_FAIL);
@@ -341,8 +334,8 @@ TEST(JointSerialization, EveryKindComesBackThroughTheTree) {
             ASSERT_TRUE(fresh);
             EXPECT_TRUE(fresh->isInstanceOf(original.joint->getClassInfo()));
             const auto of = [&](const auto& e) { return result.of(e); };
-            expectJointSide(fresh, original, of, reading != Reading::PartnersOnly);
-            expectPartnerSides(fresh, original, of, reading != Reading::JointOnly);
+            expectJointSide(fresh, original, of, reading != Reading::AllBut);
+            expectPartnerSides(fresh, original, of, reading != Reading::Only);
             if (reading != Reading::All)
                 continue;
             EXPECT_EQ(firstDifference(dump(*result.written), dump(*result.rewrite())), "");

@@ -789,6 +789,9 @@ std::string describeLinks(const ZEBTQWorld& world, const Skip& skip = {}) {
         }
         text << " ]";
     };
+    const auto single = [&](const char* what, const auto& partner) {
+        text << ' ' << what << ' ' << (kept(partner) ? name(partner) : "none");
+    };
     const auto each = [&]<class T>(std::type_identity<T>, const auto& describe) {
         for (int i = 0; i < world.Count<T>(); ++i) {
             QELSharedHandle<T> entity;
@@ -815,7 +818,7 @@ std::string describeLinks(const ZEBTQWorld& world, const Skip& skip = {}) {
     each(std::type_identity<ZEBTQConstraint>{}, [&](const ZEBTQConstraint& constraint) {
         QELSharedHandle<ZEBTQJoint> joint;
         constraint.GetJoint(joint);
-        text << " joint " << (kept(joint) ? name(joint) : "none");
+        single("joint", joint);
         list("geometries", constraint, constraint.GetLinkedGeometryCount(),
              &ZEBTQConstraint::GetLinkedGeometry);
         list("variables", constraint, constraint.GetLinkedVariableCount(),
@@ -828,7 +831,7 @@ std::string describeLinks(const ZEBTQWorld& world, const Skip& skip = {}) {
     each(std::type_identity<ZEBTQGeometry>{}, [&](const ZEBTQGeometry& geometry) {
         QELSharedHandle<ZEBTQBody> body;
         geometry.GetBody(body);
-        text << " body " << (kept(body) ? name(body) : "none");
+        single("body", body);
         list("constraints", geometry, geometry.GetLinkedConstraintCount(),
              &ZEBTQGeometry::GetLinkedConstraint);
     });

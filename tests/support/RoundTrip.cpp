@@ -51,6 +51,18 @@ RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entit
     return result;
 }
 
+ReadsFilter reading(Reading which, const QELSharedHandle<ZEBTQEntity>& original) {
+    return [which, original](const QELSharedHandle<ZEBTQEntity>& entity) {
+        return which == Reading::All || (entity == original) == (which == Reading::Only);
+    };
+}
+
+const char* readingName(Reading which) {
+    return which == Reading::All    ? "every entity reading"
+           : which == Reading::Only ? "one reading"
+                                    : "the others reading";
+}
+
 QELSharedHandle<ZEBTQEntity> RoundTripResult::of(const QELSharedHandle<ZEBTQEntity>& original) const {
     std::u16string id;
     original->GetIdentifier(id);

@@ -63,6 +63,12 @@ struct RoundTripResult {
 // and mapped either way, so a test can show which element each side of a link comes back from.
 using ReadsFilter = std::function<bool(const QELSharedHandle<ZEBTQEntity>&)>;
 
+// Which fresh entities read, for a round trip that shows which element each side of a link comes
+// back from: every one, only the counterpart of one original, or every one but it.
+enum class Reading { All, Only, AllBut };
+ReadsFilter reading(Reading which, const QELSharedHandle<ZEBTQEntity>& original);
+const char* readingName(Reading which);
+
 // Every fresh entity reads, unless `reads` is given.
 RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entities,
                           const std::u16string& version = u"V4.1", const ReadsFilter& reads = {});
