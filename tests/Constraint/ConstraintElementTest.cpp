@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace zebtq_test;
 
@@ -56,7 +57,7 @@ void expectSameValues(const ZEBTQConstraintParameter& a, const ZEBTQConstraintPa
 // three records (one initialised), each two-sided link set on both sides.
 struct Linked {
     QELSharedHandle<ZEBTQConstraint> constraint;
-    QELSharedHandle<ZEBTQJoint> joint = ZEBTQTestJoint::create(u"Hinge");
+    QELSharedHandle<ZEBTQJoint> joint = ZEBTQRevolute::create(u"Hinge");
     QELSharedHandle<ZEBTQGeometry> first = ZEBTQTestGeometry::create(u"Axis");
     QELSharedHandle<ZEBTQGeometry> second = ZEBTQTestGeometry::create(u"Bore");
     QELSharedHandle<ZEBTQVariable> variable = ZEBTQVariable::create(u"Angle");
@@ -79,19 +80,27 @@ template <class T> QELSharedHandle<T> as(const QELSharedHandle<ZEBTQEntity>& e) 
 }
 
 // The links and records of a constraint read back from its element (`fresh*` the partners read back),
-// and the geometries' and the variable's sides read back from their own elements.
-void expectReadBack(const Linked& original, const QELSharedHandle<ZEBTQConstraint>& c,
-                    const QELSharedHandle<ZEBTQJoint>& joint, const QELSharedHandle<ZEBTQGeometry>& first,
-                    const QELSharedHandle<ZEBTQGeometry>& second,
-                    const QELSharedHandle<ZEBTQVariable>& variable,
-                    const QELSharedHandle<ZEBTQSensor>& sensor) {
+// or none of them when its element was not read.
+void expectConstraintSide(const Linked& original, const QELSharedHandle<ZEBTQConstraint>& c,
+                          const QELSharedHandle<ZEBTQJoint>& joint,
+                          const QELSharedHandle<ZEBTQGeometry>& first,
+                          const QELSharedHandle<ZEBTQGeometry>& second,
+                          const QELSharedHandle<ZEBTQVariable>& variable,
+                          const QELSharedHandle<ZEBTQSensor>& sensor, bool read = true) {
     ASSERT_TRUE(c && joint && first && second && variable && sensor);
     EXPECT_STREQ(c->getClassName(), original.constraint->getClassName());
-    EXPECT_EQ(c->getEntityName(0), u"Weld");
+    using C = ZEBTQConstraint;
     QELSharedHandle<ZEBTQJoint> j;
+    if (!read) {
+        EXPECT_EQ(c->GetJoint(j), E_FAIL);
+        EXPECT_EQ(c->GetLinkedGeometryCount() + c->GetLinkedVariableCount() + c->GetLinkedSensorCount() +
+                      c->GetConstraintParameterCount(),
+                  0);
+        return;
+    }
+    EXPECT_EQ(c->getEntityName(0), u"Weld");
     EXPECT_EQ(c->GetJoint(j), S_OK);
     EXPECT_EQ(j, joint);
-    using C = ZEBTQConstraint;
     EXPECT_EQ(entries<ZEBTQGeometry>(*c, &C::GetLinkedGeometryCount, &C::GetLinkedGeometry),
               (std::vector{first, second}));
     EXPECT_EQ(entries<ZEBTQVariable>(*c, &C::GetLinkedVariableCount, &C::GetLinkedVariable),
@@ -106,8 +115,17 @@ void expectReadBack(const Linked& original, const QELSharedHandle<ZEBTQConstrain
         EXPECT_TRUE(read->IsInitialized()) << i;
         expectSameValues(*read, *written);
     }
-    // The partners' sides, from their own elements.
-    const std::vector<QELSharedHandle<C>> self{c};
+}
+
+// The partners' sides, each from its own element: the joint, the geometries and the variable list
+// the constraint (or nothing, when their elements were not read).
+void expectPartnerSides(const QELSharedHandle<ZEBTQConstraint>& c, const QELSharedHandle<ZEBTQJoint>& joint,
+                        const QELSharedHandle<ZEBTQGeometry>& first,
+                        const QELSharedHandle<ZEBTQGeometry>& second,
+                        const QELSharedHandle<ZEBTQVariable>& variable, bool read = true) {
+    using C = ZEBTQConstraint;
+    const std::vector<QELSharedHandle<C>> self = read ? std::vector{c} : std::vector<QELSharedHandle<C>>{};
+    EXPECT_EQ(entries<C>(*joint, &ZEBTQJoint::GetConstraintCount, &ZEBTQJoint::GetConstraint), self);
     for (const auto& geometry : {first, second})
         EXPECT_EQ(entries<C>(*geometry, &ZEBTQGeometry::GetLinkedConstraintCount,
                              &ZEBTQGeometry::GetLinkedConstraint),
@@ -117,29 +135,39 @@ void expectReadBack(const Linked& original, const QELSharedHandle<ZEBTQConstrain
         self);
 }
 
+// Every fresh entity reads the tree, or only the constraint, or all but the constraint: each side of
+// each link comes back from its own element and from no other.
 TEST(PlainConstraints, RoundTripThroughTheTree) {
     for (const PlainKind& kind : PlainKinds) {
-        SCOPED_TRACE(kind.className);
-        Linked original(kind);
-        const RoundTripResult result = roundTrip(original.all());
-        EXPECT_EQ(result.reports, 0);
-        for (HRESULT status : result.results)
-            EXPECT_EQ(status, S_OK);
-        const MemoryWriter* element = result.written->findChild(u"All")->findChild(kind.element);
-        ASSERT_TRUE(element);
-        std::vector<std::u16string> children;
-        for (std::size_t i = 0; i < element->childCount(); ++i)
-            children.push_back(element->child(i)->name());
-        EXPECT_EQ(children, (std::vector<std::u16string>{u"Geometries", u"Joint", u"Variables", u"Sensors",
-                                                         u"ConstraintParameters"}));
-        EXPECT_EQ(element->findChild(u"ConstraintParameters")->countChildren(u"ConstraintParameter"), 3u);
-
-        const auto fresh = [&](const QELSharedHandle<ZEBTQEntity>& e) { return result.of(e); };
-        expectReadBack(original, as<ZEBTQConstraint>(fresh(original.constraint)),
-                       as<ZEBTQJoint>(fresh(original.joint)), as<ZEBTQGeometry>(fresh(original.first)),
-                       as<ZEBTQGeometry>(fresh(original.second)), as<ZEBTQVariable>(fresh(original.variable)),
-                       as<ZEBTQSensor>(fresh(original.sensor)));
-        EXPECT_EQ(firstDifference(dump(*result.written), dump(*result.rewrite())), "");
+        for (const Reading reading : {Reading::All, Reading::Only, Reading::AllBut}) {
+            SCOPED_TRACE(std::string(kind.className) + ", " + readingName(reading));
+            Linked original(kind);
+            const RoundTripResult result =
+                roundTrip(original.all(), u"V4.1", zebtq_test::reading(reading, original.constraint));
+            EXPECT_EQ(result.reports, 0);
+            for (HRESULT status : result.results)
+                EXPECT_NE(status, E_FAIL);
+            const auto fresh = [&](const QELSharedHandle<ZEBTQEntity>& e) { return result.of(e); };
+            const auto c = as<ZEBTQConstraint>(fresh(original.constraint));
+            const auto joint = as<ZEBTQJoint>(fresh(original.joint));
+            const auto first = as<ZEBTQGeometry>(fresh(original.first));
+            const auto second = as<ZEBTQGeometry>(fresh(original.second));
+            const auto variable = as<ZEBTQVariable>(fresh(original.variable));
+            expectConstraintSide(original, c, joint, first, second, variable,
+                                 as<ZEBTQSensor>(fresh(original.sensor)), reading != Reading::AllBut);
+            expectPartnerSides(c, joint, first, second, variable, reading != Reading::Only);
+            if (reading != Reading::All)
+                continue;
+            const MemoryWriter* element = result.written->findChild(u"All")->findChild(kind.element);
+            ASSERT_TRUE(element);
+            std::vector<std::u16string> children;
+            for (std::size_t i = 0; i < element->childCount(); ++i)
+                children.push_back(element->child(i)->name());
+            EXPECT_EQ(children, (std::vector<std::u16string>{u"Geometries", u"Joint", u"Variables",
+                                                             u"Sensors", u"ConstraintParameters"}));
+            EXPECT_EQ(element->findChild(u"ConstraintParameters")->countChildren(u"ConstraintParameter"), 3u);
+            EXPECT_EQ(firstDifference(dump(*result.written), dump(*result.rewrite())), "");
+        }
     }
 }
 
@@ -182,7 +210,8 @@ TEST(PlainConstraints, RoundTripThroughAWorld) {
         const auto variable = named<ZEBTQVariable>(world, u"Angle");
         const auto sensor = named<ZEBTQSensor>(world, u"Travel");
         loaded.entities.insert(loaded.entities.end(), {c, joint, first, second, variable, sensor});
-        expectReadBack(original, c, joint, first, second, variable, sensor);
+        expectConstraintSide(original, c, joint, first, second, variable, sensor);
+        expectPartnerSides(c, joint, first, second, variable);
         EXPECT_EQ(world.Count<ZEBTQConstraint>(), 1);
     }
 }

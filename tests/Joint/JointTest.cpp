@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace zebtq_test;
 
 namespace {
@@ -139,7 +142,8 @@ TEST(JointOrphaning, EveryKindUndoesItsLinksOnBothSides) {
             SCOPED_TRACE(std::string(kind.className) + " destroying " + "JBC"[doomed]);
             auto joint = makeJoint(kind.className, u"J");
             auto a = ZEBTQBody::create(u"A"), b = ZEBTQBody::create(u"B");
-            auto c = ZEBTQTestConstraint::create(u"C"), d = ZEBTQTestConstraint::create(u"D");
+            QELSharedHandle<ZEBTQConstraint> c = ZEBTQ0DoF::create(u"C"),
+                                             d = ZEBTQConcentricity::create(u"D");
             linkBody(joint, a, ZEBTQBodyOrientation::In);
             linkBody(joint, b, ZEBTQBodyOrientation::Out);
             linkConstraint(joint, c);
@@ -166,7 +170,7 @@ TEST(JointOrphaning, EveryKindUndoesItsLinksOnBothSides) {
                 EXPECT_EQ(left, b);
                 EXPECT_EQ(orientation, ZEBTQBodyOrientation::Out) << "the orientation goes with its body";
             } else {
-                auto victim = QELSharedHandle<ZEBTQConstraint>(c);
+                auto victim = c;
                 ZEBTQConstraint::destroy(victim);
                 QELSharedHandle<ZEBTQJoint> held;
                 EXPECT_EQ(c->GetJoint(held), E_FAIL);
@@ -241,9 +245,11 @@ struct LinkedJoint {
     std::vector<QELSharedHandle<ZEBTQEntity>> all() const { return {joint, in, out, first, second}; }
 };
 
+// A joint of the kind with two bodies of different orientations and two constraints of real kinds,
+// every link set on both sides.
 LinkedJoint makeLinkedJoint(const char* className) {
     LinkedJoint j{makeJoint(className, u"Hinge"), ZEBTQBody::create(u"Crank"), ZEBTQBody::create(u"Frame"),
-                  ZEBTQTestConstraint::create(u"Axis"), ZEBTQTestConstraint::create(u"Plane")};
+                  ZEBTQ0DoF::create(u"Axis"), ZEBTQConcentricity::create(u"Plane")};
     linkBody(j.joint, j.in, ZEBTQBodyOrientation::In);
     linkBody(j.joint, j.out, ZEBTQBodyOrientation::Out);
     linkConstraint(j.joint, j.first);
@@ -251,12 +257,18 @@ LinkedJoint makeLinkedJoint(const char* className) {
     return j;
 }
 
-// The fresh joint holds the fresh bodies with their orientations and the fresh constraints, in
-// order; each fresh body holds the fresh joint (its own element's side of the link).
-void expectLinksCameBack(
-    const QELSharedHandle<ZEBTQJoint>& joint, const LinkedJoint& original,
-    const std::function<QELSharedHandle<ZEBTQEntity>(const QELSharedHandle<ZEBTQEntity>&)>& of) {
+using FreshOf = std::function<QELSharedHandle<ZEBTQEntity>(const QELSharedHandle<ZEBTQEntity>&)>;
+
+// The joint's side, from the joint's element: the fresh joint holds the fresh bodies with their
+// orientations and the fresh constraints, in order (or nothing when its element was not read).
+void expectJointSide(const QELSharedHandle<ZEBTQJoint>& joint, const LinkedJoint& original, const FreshOf& of,
+                     bool read) {
     ASSERT_TRUE(joint);
+    if (!read) {
+        EXPECT_EQ(joint->GetLinkedBodyCount(), 0);
+        EXPECT_EQ(joint->GetConstraintCount(), 0);
+        return;
+    }
     EXPECT_EQ(joint->getEntityName(0), u"Hinge");
     ASSERT_EQ(joint->GetLinkedBodyCount(), 2);
     QELSharedHandle<ZEBTQBody> body;
@@ -273,38 +285,70 @@ void expectLinksCameBack(
     EXPECT_EQ(QELSharedHandle<ZEBTQEntity>(constraint), of(original.first));
     joint->GetConstraint(1, constraint);
     EXPECT_EQ(QELSharedHandle<ZEBTQEntity>(constraint), of(original.second));
+}
+
+// The partners' sides, each from its own element: each fresh body lists the fresh joint and each
+// fresh constraint, of its original's class, names it (or none of them does, when their elements
+// were not read).
+void expectPartnerSides(const QELSharedHandle<ZEBTQJoint>& joint, const LinkedJoint& original,
+                        const FreshOf& of, bool read) {
     for (const auto& side : {original.in, original.out}) {
         const QELSharedHandle<ZEBTQBody> fresh(of(side));
-        ASSERT_EQ(fresh->GetLinkedJointCount(), 1);
+        ASSERT_EQ(fresh->GetLinkedJointCount(), read ? 1 : 0);
+        if (!read)
+            continue;
         QELSharedHandle<ZEBTQJoint> back;
         fresh->GetLinkedJoint(0, back);
         EXPECT_EQ(back, joint);
     }
+    for (const auto& side : {original.first, original.second}) {
+        const QELSharedHandle<ZEBTQConstraint> fresh(of(side));
+        ASSERT_TRUE(fresh);
+        EXPECT_STREQ(fresh->getClassName(), side->getClassName());
+        QELSharedHandle<ZEBTQJoint> back;
+        EXPECT_EQ(fresh->GetJoint(back), read ? S_OK : E_FAIL);
+        EXPECT_EQ(back, read ? joint : QELSharedHandle<ZEBTQJoint>());
+    }
 }
 
+void expectLinksCameBack(const QELSharedHandle<ZEBTQJoint>& joint, const LinkedJoint& original,
+                         const FreshOf& of) {
+    expectJointSide(joint, original, of, true);
+    expectPartnerSides(joint, original, of, true);
+}
+
+// Every fresh entity reads the tree, or only the joint, or all but the joint: each side of each link
+// comes back from its own element and from no other.
 TEST(JointSerialization, EveryKindComesBackThroughTheTree) {
     for (const JointKindInfo& kind : JointKinds) {
-        SCOPED_TRACE(kind.className);
-        const LinkedJoint original = makeLinkedJoint(kind.className);
-        DestroyOnExit destroy(original.all());
-        const RoundTripResult result = roundTrip(original.all());
-        EXPECT_EQ(result.reports, 0);
-        for (HRESULT status : result.results)
-            EXPECT_EQ(status, S_OK);
-        const QELSharedHandle<ZEBTQJoint> fresh(result.of(original.joint));
-        ASSERT_TRUE(fresh);
-        EXPECT_TRUE(fresh->isInstanceOf(original.joint->getClassInfo()));
-        expectLinksCameBack(fresh, original, [&](const auto& e) { return result.of(e); });
-        EXPECT_EQ(firstDifference(dump(*result.written), dump(*result.rewrite())), "");
+        for (const Reading reading : {Reading::All, Reading::Only, Reading::AllBut}) {
+            SCOPED_TRACE(std::string(kind.className) + ", " + readingName(reading));
+            const LinkedJoint original = makeLinkedJoint(kind.className);
+            DestroyOnExit destroy(original.all());
+            const RoundTripResult result =
+                roundTrip(original.all(), u"V4.1", zebtq_test::reading(reading, original.joint));
+            EXPECT_EQ(result.reports, 0);
+            for (HRESULT status : result.results)
+                EXPECT_NE(status, E_FAIL);
+            const QELSharedHandle<ZEBTQJoint> fresh(result.of(original.joint));
+            ASSERT_TRUE(fresh);
+            EXPECT_TRUE(fresh->isInstanceOf(original.joint->getClassInfo()));
+            const auto of = [&](const auto& e) { return result.of(e); };
+            expectJointSide(fresh, original, of, reading != Reading::AllBut);
+            expectPartnerSides(fresh, original, of, reading != Reading::Only);
+            if (reading != Reading::All)
+                continue;
+            EXPECT_EQ(firstDifference(dump(*result.written), dump(*result.rewrite())), "");
 
-        // One element of the kind, with one "Bodies" of two "Body" and one "Constraints" of two.
-        MemoryWriter* all = result.written->findChild(u"All");
-        ASSERT_EQ(all->countChildren(kind.element), 1u);
-        MemoryWriter* element = all->findChild(kind.element);
-        ASSERT_EQ(element->countChildren(u"Bodies"), 1u);
-        EXPECT_EQ(element->findChild(u"Bodies")->countChildren(u"Body"), 2u);
-        ASSERT_EQ(element->countChildren(u"Constraints"), 1u);
-        EXPECT_EQ(element->findChild(u"Constraints")->countChildren(u"Constraint"), 2u);
+            // One element of the kind, with one "Bodies" of two "Body" and one "Constraints" of two.
+            MemoryWriter* all = result.written->findChild(u"All");
+            ASSERT_EQ(all->countChildren(kind.element), 1u);
+            MemoryWriter* element = all->findChild(kind.element);
+            ASSERT_EQ(element->countChildren(u"Bodies"), 1u);
+            EXPECT_EQ(element->findChild(u"Bodies")->countChildren(u"Body"), 2u);
+            ASSERT_EQ(element->countChildren(u"Constraints"), 1u);
+            EXPECT_EQ(element->findChild(u"Constraints")->countChildren(u"Constraint"), 2u);
+        }
     }
 }
 

@@ -1,4 +1,6 @@
 // Cloning a world into a new one: what each operation copies, files, links and leaves alone.
+#include "support/Constraints.h"
+#include "support/JointKinds.h"
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/Recording.h"
@@ -11,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace zebtq_test;
@@ -547,6 +554,356 @@ TEST(WorldClone, TheSourceIsUnchangedAndTheCloneOutlivesIt) {
                 }
             }
         }
+        EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+    }
+}
+
+// Joints and constraints of every kind ------------------------------------------------------------
+
+// Records and loaders that count their deletions.
+struct CountedRecord : ZEBTQConstraintParameter {
+    explicit CountedRecord(int& freed) : m_freed(freed) {}
+    ~CountedRecord() override { ++m_freed; }
+    int& m_freed;
+};
+template <class Loader> struct Counted : Loader {
+    explicit Counted(int& freed) : m_freed(freed) {}
+    ~Counted() override { ++m_freed; }
+    int& m_freed;
+};
+
+// A record's values as a text, for comparisons.
+std::string recordText(const ZEBTQConstraintParameter* record) {
+    if (!record)
+        return "null";
+    int types[2];
+    unsigned int tags[3];
+    double params[3];
+    record->GetTypes(types);
+    record->GetTags(tags);
+    record->GetParams(params);
+    std::ostringstream text;
+    text << types[0] << ' ' << types[1] << " | " << tags[0] << ' ' << tags[1] << ' ' << tags[2] << " | "
+         << params[0] << ' ' << params[1] << ' ' << params[2] << (record->IsInitialized() ? " set" : "");
+    return text.str();
+}
+std::vector<std::string> recordsOf(const ZEBTQConstraint& constraint) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < constraint.GetConstraintParameterCount(); ++i) {
+        ZEBTQConstraintParameter* record = nullptr;
+        constraint.GetConstraintParameter(i, record);
+        texts.push_back(recordText(record));
+    }
+    return texts;
+}
+
+const char* const PlainConstraintKinds[] = {"ZEBTQ0DoF", "ZEBTQ6DoF", "ZEBTQConcentricity"};
+
+template <class T> QELSharedHandle<T> created(const char* className, const std::u16string& name) {
+    QELSharedHandle<ZEBTQEntity> made;
+    ZEBTQFactory::Create(className, made);
+    made->setEntityName(name);
+    return QELSharedHandle<T>(made);
+}
+
+// A mechanism of every joint kind and every plain constraint kind, each link set on both sides: the
+// joint of each kind joins the global body to one of two bodies (in either order, with orientations
+// that vary), and holds a constraint
+// of each plain kind in turn; each constraint is linked to a geometry of that body and to one of two
+// variables. Every joint and constraint has a counted loader, every constraint two counted records
+// (one repeated) and a null entry; odd joints and constraints are inactive. Names are unique.
+struct JointMechanism {
+    int& recordsFreed;
+    int& loadersFreed;
+    int records = 0, loaders = 0;
+    Model model;
+    std::vector<QELSharedHandle<ZEBTQJoint>> joints;
+    std::vector<QELSharedHandle<ZEBTQConstraint>> constraints;
+
+    JointMechanism(int& recordsFreed, int& loadersFreed)
+        : recordsFreed(recordsFreed), loadersFreed(loadersFreed) {
+        ZEBTQWorld& world = *model.world;
+        QELSharedHandle<ZEBTQBody> ground;
+        world.GetGlobalBody(ground);
+        const QELSharedHandle<ZEBTQBody> bodies[] = {ZEBTQBody::create(u"Crank"), ZEBTQBody::create(u"Rod")};
+        const QELSharedHandle<ZEBTQGeometry> geometries[] = {ZEBTQAxisSystem::create(u"CrankAxes"),
+                                                             ZEBTQPoint::create(u"RodPin")};
+        const QELSharedHandle<ZEBTQVariable> variables[] = {ZEBTQVariable::create(u"Angle"),
+                                                            ZEBTQVariable::create(u"Travel")};
+        for (int i = 0; i < 2; ++i) {
+            keep(bodies[i]);
+            world.Add<ZEBTQBody>(bodies[i]);
+            keep(geometries[i]);
+            world.Add<ZEBTQGeometry>(geometries[i]);
+            bodies[i]->AddGeometry(geometries[i]);
+            geometries[i]->SetBody(bodies[i]);
+            keep(variables[i]);
+            world.Add<ZEBTQVariable>(variables[i]);
+        }
+        int index = 0;
+        for (const JointKindInfo& kind : JointKinds) {
+            const int side = index % 2;
+            auto joint = created<ZEBTQJoint>(kind.className, kind.element);
+            keep(joint);
+            world.Add<ZEBTQJoint>(joint);
+            joints.push_back(joint);
+            // Every third joint lists its body first, the others the ground; the orientations vary.
+            const std::pair<QELSharedHandle<ZEBTQBody>, ZEBTQBodyOrientation::Enum> ends[] = {
+                {ground, ZEBTQBodyOrientation::Out}, {bodies[side], ZEBTQBodyOrientation::In}};
+            for (int end = 0; end < 2; ++end) {
+                const auto& [body, orientation] = ends[index % 3 == 2 ? 1 - end : end];
+                const auto flipped = orientation == ZEBTQBodyOrientation::In ? ZEBTQBodyOrientation::Out
+                                                                             : ZEBTQBodyOrientation::In;
+                joint->LinkToBody(body, index % 2 ? orientation : flipped);
+                body->LinkToJoint(joint);
+            }
+            joint->SetLoader(new Counted<RecordingJointLoader>(loadersFreed));
+            const char* constraintKind = PlainConstraintKinds[index % 3];
+            auto constraint = created<ZEBTQConstraint>(constraintKind, std::u16string(u"C") + kind.element);
+            keep(constraint);
+            world.Add<ZEBTQConstraint>(constraint);
+            constraints.push_back(constraint);
+            linkConstraint(constraint, joint, {geometries[side]}, {variables[(index / 2) % 2]});
+            constraint->SetLoader(new Counted<RecordingConstraintLoader>(loadersFreed));
+            loaders += 2;
+            auto* once = new CountedRecord(recordsFreed);
+            auto* twice = makeCounted(index);
+            constraint->AddConstraintParameter(once);
+            constraint->AddConstraintParameter(twice);
+            constraint->AddConstraintParameter(nullptr);
+            constraint->AddConstraintParameter(twice);
+            records += 2;
+            if (side) {
+                joint->Deactivate();
+                constraint->Deactivate();
+            }
+            ++index;
+        }
+        model.numberIdentifiers(u"m");
+    }
+    void keep(const QELSharedHandle<ZEBTQEntity>& entity) { model.entities.push_back(entity); }
+    ZEBTQConstraintParameter* makeCounted(int index) {
+        auto* record = new CountedRecord(recordsFreed);
+        const int types[2] = {index, -index};
+        const unsigned int tags[3] = {4294967295u, static_cast<unsigned>(index), 7};
+        const double params[3] = {0.5 * index, -0.25, 1e-3};
+        record->SetTypes(types);
+        record->SetTags(tags);
+        record->SetParams(params);
+        record->SetInitialized(true);
+        return record;
+    }
+};
+
+// Clone copies each joint and constraint as an object of its own class: a joint's copy carries its
+// name and active flag, a constraint's copy those and copies of its records (the repeated one
+// copied once, listed at both places); neither gets a link or a loader. Everything built, copied
+// and destroyed entity by entity is freed, each record and loader once.
+TEST(WorldClone, JointsAndConstraintsAreCopiedOfTheirClassWithoutLinks) {
+    const auto before = QELDynamicObject::liveObjectCount();
+    int recordsFreed = 0, loadersFreed = 0;
+    auto source = std::make_unique<JointMechanism>(recordsFreed, loadersFreed);
+    {
+        ReportCapture reports;
+        Cloned clone(source->model.world->Clone());
+        ASSERT_TRUE(clone.world);
+        EXPECT_EQ(reports.count(), 0);
+        const auto joints = clone.all<ZEBTQJoint>();
+        const auto constraints = clone.all<ZEBTQConstraint>();
+        ASSERT_EQ(joints.size(), source->joints.size());
+        ASSERT_EQ(constraints.size(), source->constraints.size());
+        for (std::size_t i = 0; i < joints.size(); ++i) {
+            const ZEBTQJoint& original = *source->joints[i];
+            const QELSharedHandle<ZEBTQJoint>& copy = joints[i];
+            SCOPED_TRACE(original.getClassName());
+            ASSERT_TRUE(copy);
+            EXPECT_NE(copy.get(), &original);
+            EXPECT_STREQ(copy->getClassName(), original.getClassName());
+            EXPECT_EQ(copy->getEntityName(0), original.getEntityName(0));
+            EXPECT_EQ(copy->IsActive(), original.IsActive());
+            EXPECT_EQ(copy->GetLinkedBodyCount(), 0);
+            EXPECT_EQ(copy->GetConstraintCount(), 0);
+            ZEBITQEntityLoader* loader = nullptr;
+            copy->GetLoader(loader);
+            EXPECT_EQ(loader, nullptr);
+        }
+        for (std::size_t i = 0; i < constraints.size(); ++i) {
+            const ZEBTQConstraint& original = *source->constraints[i];
+            const QELSharedHandle<ZEBTQConstraint>& copy = constraints[i];
+            SCOPED_TRACE(original.getClassName());
+            ASSERT_TRUE(copy);
+            EXPECT_STREQ(copy->getClassName(), original.getClassName());
+            EXPECT_EQ(copy->getEntityName(0), original.getEntityName(0));
+            EXPECT_EQ(copy->IsActive(), original.IsActive());
+            QELSharedHandle<ZEBTQJoint> none;
+            EXPECT_EQ(copy->GetJoint(none), E_FAIL);
+            EXPECT_EQ(copy->GetLinkedGeometryCount() + copy->GetLinkedVariableCount() +
+                          copy->GetLinkedSensorCount(),
+                      0);
+            ZEBITQEntityLoader* loader = nullptr;
+            copy->GetLoader(loader);
+            EXPECT_EQ(loader, nullptr);
+            EXPECT_EQ(recordsOf(*copy), recordsOf(original));
+            ZEBTQConstraintParameter *mine[4] = {}, *theirs[4] = {};
+            for (int r = 0; r < 4; ++r) {
+                copy->GetConstraintParameter(r, mine[r]);
+                original.GetConstraintParameter(r, theirs[r]);
+            }
+            EXPECT_TRUE(mine[0] && mine[1] && mine[0] != theirs[0] && mine[1] != theirs[1]);
+            EXPECT_NE(mine[0], mine[1]);
+            EXPECT_EQ(mine[3], mine[1]) << "a repeated record is one copy";
+        }
+        // The copies of the partners hold no link to a joint or a constraint either.
+        for (const auto& body : clone.all<ZEBTQBody>())
+            EXPECT_EQ(body->GetLinkedJointCount(), 0);
+        for (const auto& geometry : clone.all<ZEBTQGeometry>())
+            EXPECT_EQ(geometry->GetLinkedConstraintCount(), 0);
+        for (const auto& variable : clone.all<ZEBTQVariable>())
+            EXPECT_EQ(variable->GetLinkedConstraintCount(), 0);
+    }
+    const int records = source->records, loaders = source->loaders;
+    source.reset();
+    EXPECT_EQ(recordsFreed, records);
+    EXPECT_EQ(loadersFreed, loaders);
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
+}
+
+// Which source entities a case leaves out of the list (never a global).
+using Skip = std::function<bool(const ZEBTQEntity&)>;
+
+// Every link of a world's joints, constraints, bodies, geometries and variables, from each side, by
+// the partners' names, in list order, passing over the entities that `skip` names wherever they
+// stand: a link is two-sided when both partners' lines name each other.
+std::string describeLinks(const ZEBTQWorld& world, const Skip& skip = {}) {
+    std::ostringstream text;
+    const auto kept = [&](const auto& entity) { return entity && !(skip && skip(*entity)); };
+    const auto name = [](const auto& entity) { return ZEBToUTF8(entity->getEntityName(0)); };
+    const auto list = [&]<class P, class O>(const char* what, const O& owner, int count,
+                                            HRESULT (O::*get)(int, QELSharedHandle<P>&) const) {
+        text << ' ' << what << " [";
+        for (int i = 0; i < count; ++i) {
+            QELSharedHandle<P> partner;
+            (owner.*get)(i, partner);
+            if (kept(partner))
+                text << ' ' << name(partner);
+        }
+        text << " ]";
+    };
+    const auto single = [&](const char* what, const auto& partner) {
+        text << ' ' << what << ' ' << (kept(partner) ? name(partner) : "none");
+    };
+    const auto each = [&]<class T>(std::type_identity<T>, const auto& describe) {
+        for (int i = 0; i < world.Count<T>(); ++i) {
+            QELSharedHandle<T> entity;
+            world.Get<T>(i, entity);
+            if (!kept(entity))
+                continue;
+            text << entity->getClassName() << ' ' << name(entity) << ':';
+            describe(*entity);
+            text << '\n';
+        }
+    };
+    each(std::type_identity<ZEBTQJoint>{}, [&](const ZEBTQJoint& joint) {
+        text << " bodies [";
+        for (int i = 0; i < joint.GetLinkedBodyCount(); ++i) {
+            QELSharedHandle<ZEBTQBody> body;
+            auto orientation = ZEBTQBodyOrientation::Out;
+            joint.GetLinkedBody(i, body, orientation);
+            if (kept(body))
+                text << ' ' << name(body) << (orientation == ZEBTQBodyOrientation::In ? " In" : " Out");
+        }
+        text << " ]";
+        list("constraints", joint, joint.GetConstraintCount(), &ZEBTQJoint::GetConstraint);
+    });
+    each(std::type_identity<ZEBTQConstraint>{}, [&](const ZEBTQConstraint& constraint) {
+        QELSharedHandle<ZEBTQJoint> joint;
+        constraint.GetJoint(joint);
+        single("joint", joint);
+        list("geometries", constraint, constraint.GetLinkedGeometryCount(),
+             &ZEBTQConstraint::GetLinkedGeometry);
+        list("variables", constraint, constraint.GetLinkedVariableCount(),
+             &ZEBTQConstraint::GetLinkedVariable);
+    });
+    each(std::type_identity<ZEBTQBody>{}, [&](const ZEBTQBody& body) {
+        list("joints", body, body.GetLinkedJointCount(), &ZEBTQBody::GetLinkedJoint);
+        list("geometries", body, body.GetGeometryCount(), &ZEBTQBody::GetGeometry);
+    });
+    each(std::type_identity<ZEBTQGeometry>{}, [&](const ZEBTQGeometry& geometry) {
+        QELSharedHandle<ZEBTQBody> body;
+        geometry.GetBody(body);
+        single("body", body);
+        list("constraints", geometry, geometry.GetLinkedConstraintCount(),
+             &ZEBTQGeometry::GetLinkedConstraint);
+    });
+    each(std::type_identity<ZEBTQVariable>{}, [&](const ZEBTQVariable& variable) {
+        list("constraints", variable, variable.GetLinkedConstraintCount(),
+             &ZEBTQVariable::GetLinkedConstraint);
+    });
+    return text.str();
+}
+
+bool named(const ZEBTQEntity& entity, std::initializer_list<const char16_t*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char16_t* n) { return entity.getEntityName(0) == n; });
+}
+
+// CloneWithFilter of the mechanism of every joint and plain constraint kind, with some entities left
+// out of the list: among the copies, every link of the source between two listed entities comes
+// back on both sides, in list order, a joint's bodies with the orientations of the joint copied, and
+// no copy holds a link to an entity that was left out, on either side. Everything is freed, each
+// record and loader once.
+TEST(WorldCloneWithFilter, AMechanismOfEveryJointAndConstraintKindIsRelinkedOnBothSides) {
+    struct Case {
+        const char* what;
+        Skip skip;
+    };
+    const Case cases[] = {
+        {"everything listed", {}},
+        {"a constraint and a body left out",
+         [](const ZEBTQEntity& e) {
+             return named(e, {u"CRevolute", u"Rod"});
+         }},
+        {"the joints and their bodies only",
+         [](const ZEBTQEntity& e) {
+             return e.isDerivedFrom(ZEBTQConstraint::ClassInfo()) ||
+                    named(e, {u"CrankAxes", u"RodPin", u"Angle", u"Travel"});
+         }},
+        {"the constraints, their geometries and variables only",
+         [](const ZEBTQEntity& e) {
+             return e.isDerivedFrom(ZEBTQJoint::ClassInfo()) || named(e, {u"Crank", u"Rod"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = QELDynamicObject::liveObjectCount();
+        int recordsFreed = 0, loadersFreed = 0, records = 0, loaders = 0;
+        {
+            JointMechanism source(recordsFreed, loadersFreed);
+            records = source.records;
+            loaders = source.loaders;
+            QELSharedList<ZEBTQEntity> listed;
+            for (const auto& entity : registeredEntities(*source.model.world))
+                if (!(c.skip && c.skip(*entity)))
+                    listed.push_back(entity);
+            const std::string expected = describeLinks(*source.model.world, c.skip);
+            ReportCapture reports; // the partners that a kind has none of (a body's sensor, ...)
+            Cloned clone(source.model.world->CloneWithFilter(listed));
+            ASSERT_TRUE(clone.world);
+            EXPECT_EQ(firstDifference(expected, describeLinks(*clone.world)), "");
+            EXPECT_EQ(clone.world->Count<ZEBTQJoint>() + clone.world->Count<ZEBTQConstraint>(),
+                      std::count_if(listed.begin(), listed.end(), [](const auto& e) {
+                          return e->isDerivedFrom(ZEBTQJoint::ClassInfo()) ||
+                                 e->isDerivedFrom(ZEBTQConstraint::ClassInfo());
+                      }));
+            for (const auto& copy : clone.all<ZEBTQConstraint>()) {
+                ZEBITQEntityLoader* loader = nullptr;
+                copy->GetLoader(loader);
+                EXPECT_EQ(loader, nullptr);
+                EXPECT_EQ(copy->GetConstraintParameterCount(), 4);
+            }
+        }
+        EXPECT_EQ(recordsFreed, records);
+        EXPECT_EQ(loadersFreed, loaders);
         EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
     }
 }

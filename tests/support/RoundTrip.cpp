@@ -19,7 +19,7 @@ std::unique_ptr<MemoryWriter> writeAll(const std::vector<QELSharedHandle<ZEBTQEn
 }
 
 RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entities,
-                          const std::u16string& version) {
+                          const std::u16string& version, const ReadsFilter& reads) {
     RoundTripResult result;
     result.written = writeAll(entities, version);
     result.read = copyTree(*result.written);
@@ -42,10 +42,25 @@ RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entit
     for (const auto& original : entities) {
         QELSharedHandle<ZEBTQEntity> fresh = result.of(original);
         result.fresh.push_back(fresh);
-        result.results.push_back(fresh ? fresh->Deserialize(all, result.map) : E_FAIL);
+        if (reads && !reads(original))
+            result.results.push_back(S_FALSE);
+        else
+            result.results.push_back(fresh ? fresh->Deserialize(all, result.map) : E_FAIL);
     }
     result.reports = reports.count();
     return result;
+}
+
+ReadsFilter reading(Reading which, const QELSharedHandle<ZEBTQEntity>& original) {
+    return [which, original](const QELSharedHandle<ZEBTQEntity>& entity) {
+        return which == Reading::All || (entity == original) == (which == Reading::Only);
+    };
+}
+
+const char* readingName(Reading which) {
+    return which == Reading::All    ? "every entity reading"
+           : which == Reading::Only ? "one reading"
+                                    : "the others reading";
 }
 
 QELSharedHandle<ZEBTQEntity> RoundTripResult::of(const QELSharedHandle<ZEBTQEntity>& original) const {

@@ -10,6 +10,7 @@
 
 #include "ZEBTQEntities/ZEBTQEntity.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct RoundTripResult {
     ZEBTQIdentifierMap map;                          // identifier -> fresh entity
     std::vector<QELSharedHandle<ZEBTQEntity>> fresh; // the fresh entities, in the originals' order
     std::vector<HRESULT> results;                    // what each fresh entity's Deserialize answered
+                                                     // (S_FALSE for one that did not read)
     int reports = 0;                                 // reports made while reading
 
     RoundTripResult() = default;
@@ -57,8 +59,19 @@ struct RoundTripResult {
     std::unique_ptr<MemoryWriter> rewrite() const;
 };
 
+// Which originals' fresh counterparts read the tree (given the original). Every fresh entity is made
+// and mapped either way, so a test can show which element each side of a link comes back from.
+using ReadsFilter = std::function<bool(const QELSharedHandle<ZEBTQEntity>&)>;
+
+// Which fresh entities read, for a round trip that shows which element each side of a link comes
+// back from: every one, only the counterpart of one original, or every one but it.
+enum class Reading { All, Only, AllBut };
+ReadsFilter reading(Reading which, const QELSharedHandle<ZEBTQEntity>& original);
+const char* readingName(Reading which);
+
+// Every fresh entity reads, unless `reads` is given.
 RoundTripResult roundTrip(const std::vector<QELSharedHandle<ZEBTQEntity>>& entities,
-                          const std::u16string& version = u"V4.1");
+                          const std::u16string& version = u"V4.1", const ReadsFilter& reads = {});
 
 // Writes entities under a plural element "All" of a new root of that version.
 std::unique_ptr<MemoryWriter> writeAll(const std::vector<QELSharedHandle<ZEBTQEntity>>& entities,
