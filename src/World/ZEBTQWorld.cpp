@@ -3,6 +3,7 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXFactory.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "World/ZEBTQRegistry.h"
 #include "World/ZEBTQWorldKinds.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"
@@ -456,34 +457,15 @@ HRESULT ZEBTQWorld::Serialize(ZEBTQSerializer* node) const {
 
 namespace {
 
-// The children of the next plural element of that name, or false when there is none (silently) or
-// they cannot be listed (reported).
-bool listKind(const ZEBTQDeserializer* world, const char16_t* plural, ZEBTQDeserializer*& element,
-              ZEBTQDeserializer::ChildList& children) {
-    element = nullptr;
-    world->GetElement(plural, element);
-    if (!element)
-        return false;
-    if (FAILED(element->GetElements(children))) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    return true;
-}
-
-// Visits every child of every plural element, in document order; a null child is reported.
+// Visits every child of every plural element, in document order.
 template <class Visit> void forEachChild(const ZEBTQDeserializer* world, Visit visit) {
+    std::u16string name;
     for (const ZEBTQPluralElement& plural : ZEBTQDocumentOrder) {
-        ZEBTQDeserializer* element = nullptr;
-        ZEBTQDeserializer::ChildList children;
-        if (!listKind(world, plural.name, element, children))
+        const ZEBTQDeserializer* element = ZEBTQTreeReading::Next(*world, plural.name);
+        if (!element)
             continue;
-        for (const ZEBTQDeserializer* child : children) {
-            if (!child) {
-                ZEBTQ_REPORT();
-                continue;
-            }
-            std::u16string name;
+        // Nothing is added to the tree while it is read, so the children stay where they are.
+        for (const ZEBTQDeserializer* child : ZEBTQTreeReading::All(*element)) {
             child->GetId(name);
             visit(element, child, name);
         }
@@ -578,14 +560,17 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
         map.reserve(identified.size());
         for (auto& [identifier, entity] : identified)
             map[std::move(identifier)] = std::move(entity);
-        identified.clear();
+        // Given back at once: the rest of the load needs the memory more.
+        std::vector<std::pair<std::u16string, QELSharedHandle<ZEBTQEntity>>>().swap(identified);
 
         // Pass 2: each entity reads its own element from its plural element and resolves its references.
+        std::u16string identifier;
         forEachChild(world, [&](const ZEBTQDeserializer* element, const ZEBTQDeserializer* child,
                                 const std::u16string& name) {
-            std::u16string identifier;
-            const auto found =
-                SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
+            std::u16string_view text;
+            const bool hasIdentifier = ZEBTQTreeReading::Text(*child, u"id", text);
+            identifier.assign(text);
+            const auto found = hasIdentifier ? map.find(identifier) : map.end();
             if (found == map.end() || !found->second) {
                 ZEBTQ_REPORT();
                 // Take the skipped element off its name's cursor, so that each later entity of that

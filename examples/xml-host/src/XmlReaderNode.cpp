@@ -1,6 +1,7 @@
 #include "XmlHost/XmlReaderNode.h"
 
 #include "XmlHost/XmlTreeFormat.h"
+#include "XmlNodePool.h"
 #include "XmlScanner.h"
 #include "XmlTreeText.h"
 
@@ -60,7 +61,7 @@ const XmlField* find(const std::vector<XmlField>& fields, std::string_view name)
 class XmlReaderNode::Builder {
 public:
     static HRESULT load(XmlReaderNode& target, std::string_view document, const std::string& where) {
-        if (target.m_holdsTree)
+        if (target.holdsTree())
             return target.fail("the node already holds a tree");
         if (document.empty())
             return target.fail(where + "the document is empty");
@@ -76,7 +77,7 @@ public:
         } catch (const std::bad_alloc&) {
             return target.fail(where + "out of memory");
         }
-        target.m_error.reset();
+        target.clearError();
         return S_OK;
     }
 
@@ -147,7 +148,7 @@ private:
             target.AddElement(name, child.release());
         }
         m_root.children.clear();
-        target.m_holdsTree = true;
+        target.setHoldsTree();
     }
 
     bool startTag() {
@@ -541,7 +542,7 @@ private:
 
         auto made = std::make_unique<XmlReaderNode>();
         XmlReaderNode* node = made.get();
-        node->m_holdsTree = true;
+        node->setHoldsTree();
         // Joined to its parent before it holds anything, the node keeps its name and value in the
         // parent's store at once rather than in a store of its own that the parent then copies.
         if (parent.node != nullptr)
@@ -622,21 +623,41 @@ private:
     std::string m_error;
 };
 
+XmlReaderNode::~XmlReaderNode() {
+    clearError();
+}
+
+void* XmlReaderNode::operator new(std::size_t bytes) {
+    return allocateNode<XmlReaderNode>(bytes);
+}
+
+void XmlReaderNode::operator delete(void* node, std::size_t bytes) noexcept {
+    releaseNode<XmlReaderNode>(node, bytes);
+}
+
 const std::string& XmlReaderNode::lastError() const {
     static const std::string kNone;
-    return m_error ? *m_error : kNone;
+    const std::string* message = error();
+    return message != nullptr ? *message : kNone;
+}
+
+void XmlReaderNode::clearError() {
+    delete error();
+    m_state &= kHoldsTree;
 }
 
 HRESULT XmlReaderNode::fail(std::string message) {
-    if (m_error)
-        *m_error = std::move(message);
-    else
-        m_error = std::make_unique<std::string>(std::move(message));
+    if (std::string* known = error()) {
+        *known = std::move(message);
+    } else {
+        auto* made = new std::string(std::move(message));
+        m_state |= reinterpret_cast<std::uintptr_t>(made);
+    }
     return E_FAIL;
 }
 
 HRESULT XmlReaderNode::Load(const std::u16string& source) {
-    if (m_holdsTree)
+    if (holdsTree())
         return fail("the node already holds a tree");
     std::string path;
     std::string error;
