@@ -583,22 +583,27 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
     const std::uint32_t id = tree.find(wanted);
     if (id == ZEBTQTreeStore::NoName)
         return false;
+    const std::uint32_t* const all = names + count;
     const std::uint32_t* first = names;
+    const std::uint32_t* last = nullptr;
     if (count <= SearchedChildren) {
-        while (first != names + count && *first != id)
+        while (first != all && *first != id)
             ++first;
-        if (first == names + count)
+        if (first == all)
             return false;
+        last = first + 1;
+        while (last != all && *last == id)
+            ++last;
     } else {
-        first = std::lower_bound(names, names + count, wanted, [&](std::uint32_t known, std::u16string_view text) {
+        first = std::lower_bound(first, all, wanted, [&](std::uint32_t known, std::u16string_view text) {
             return tree.name(known) < text;
         });
-        if (first == names + count || *first != id)
+        if (first == all || *first != id)
             return false;
+        last = std::upper_bound(first, all, id, [](std::uint32_t sought, std::uint32_t known) {
+            return sought != known;
+        });
     }
-    const std::uint32_t* last = first + 1;
-    while (last != names + count && *last == id)
-        ++last;
     begin = static_cast<std::uint32_t>(first - names);
     end = static_cast<std::uint32_t>(last - names);
     return true;
