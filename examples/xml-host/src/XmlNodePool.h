@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ZEBTQ_XML_POOL_POISONS 1
 #elif defined(__has_feature)
@@ -21,6 +23,24 @@
 #endif
 
 namespace zebtq_xml::detail {
+
+// Asks for large pages of the system for a large buffer that is about to be filled, so that filling
+// it takes a page fault per large page rather than per small one. Small buffers are left alone.
+inline void adviseLargePages(void* memory, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t Large = std::size_t{1} << 21;
+    if (bytes < Large)
+        return;
+    // The whole large pages within the buffer.
+    const auto first = (reinterpret_cast<std::uintptr_t>(memory) + Large - 1) & ~(Large - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(Large - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    static_cast<void>(memory);
+    static_cast<void>(bytes);
+#endif
+}
 
 // Slots of SlotBytes cut one after another from slabs of SlabBytes, a slab per thread at a time. A
 // slot given back is not handed out again: its slab counts the slots still in use and goes back to
@@ -55,7 +75,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t SlabBytes = std::size_t{1} << 18;
+    // A slab is one large page of the system, asked for as such once the thread has filled a slab:
+    // a large tree then takes one page fault per slab rather than one per small page.
+    static constexpr std::size_t SlabBytes = std::size_t{1} << 21;
     static constexpr std::size_t HeaderBytes = 64;
     static constexpr std::size_t SlotsPerSlab = (SlabBytes - HeaderBytes) / SlotBytes;
     // Added to a slab's count while its thread still cuts slots from it, so that the count cannot
@@ -70,6 +92,7 @@ private:
     struct Current {
         Slab* slab = nullptr;
         std::size_t handed = 0;
+        bool large = false; // a slab was filled: the next ones are large pages
         Current() = default;
         Current(const Current&) = delete;
         Current& operator=(const Current&) = delete;
@@ -86,10 +109,13 @@ private:
         }
 
         void renew() {
+            large = large || slab != nullptr;
             retire();
             void* memory = std::aligned_alloc(SlabBytes, SlabBytes);
             if (memory == nullptr)
                 throw std::bad_alloc();
+            if (large)
+                adviseLargePages(memory, SlabBytes);
 #ifdef ZEBTQ_XML_POOL_POISONS
             ASAN_POISON_MEMORY_REGION(static_cast<char*>(memory) + HeaderBytes, SlabBytes - HeaderBytes);
 #endif

@@ -674,16 +674,20 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
         ::close(fd);
         return fail("\"" + path + "\" is not a regular file");
     }
-    std::string document;
+    // The buffer is not cleared first: the read fills it, and only what it filled is used. A large
+    // one is asked for in large pages.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    std::unique_ptr<char[]> document;
     try {
-        document.resize(static_cast<std::size_t>(status.st_size));
+        document.reset(new char[size == 0 ? 1 : size]);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return fail(path + ": out of memory");
     }
+    adviseLargePages(document.get(), size);
     std::size_t got = 0;
-    while (got < document.size()) {
-        const ssize_t count = ::read(fd, document.data() + got, document.size() - got);
+    while (got < size) {
+        const ssize_t count = ::read(fd, document.get() + got, size - got);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -696,8 +700,7 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
         got += static_cast<std::size_t>(count);
     }
     ::close(fd);
-    document.resize(got);
-    return Builder::load(*this, document, path + ": ");
+    return Builder::load(*this, std::string_view(document.get(), got), path + ": ");
 }
 
 HRESULT XmlReaderNode::LoadFromMemory(std::string_view document) {
