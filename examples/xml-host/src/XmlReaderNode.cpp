@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,11 +106,11 @@ private:
     enum class Kind { Tree, Root, Node, Attr };
     struct Frame {
         Kind kind;
-        XmlReaderNode* node; // null for the tree and the root
-        std::u16string version;
+        XmlReaderNode* node;   // null for the tree and the root
+        std::uint32_t version; // its number in m_versionTexts (0: none, for the tree and attributes)
     };
 
-    Builder(std::string_view document, const XmlReaderNode& target) : m_scanner(document) {
+    Builder(std::string_view document, const XmlReaderNode& target) : m_scanner(document), m_versionTexts(1) {
         target.GetVersion(m_rootVersion);
         // The version a node has before it is given one.
         XmlReaderNode fresh;
@@ -193,7 +194,7 @@ private:
             m_format = 1;
             if (!onlyKnown(kTreeElement, {kFormatAttribute}))
                 return false;
-            m_frames.push_back({Kind::Tree, nullptr, {}});
+            m_frames.push_back({Kind::Tree, nullptr, 0});
             return true;
         }
         if (format->raw != kFormat2)
@@ -524,7 +525,7 @@ private:
         m_root.version = m_rootVersion;
         if (!text(kTreeElement, versionField, hexField, false, m_root.version, bytes) || !withinLimit(bytes))
             return false;
-        m_frames.push_back({Kind::Root, nullptr, m_root.version});
+        m_frames.push_back({Kind::Root, nullptr, versionNumber(m_root.version)});
         return true;
     }
 
@@ -536,9 +537,11 @@ private:
         if (levels > static_cast<std::size_t>(kMaxDepth))
             return failHere("the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
         // A node without a version has its parent's.
-        m_version = parent.version;
+        const std::uint32_t inherited = parent.version;
+        m_version = m_versionTexts[inherited];
         if (!text(m_scanner.name(), versionField, hexField, false, m_version, bytes) || !withinLimit(bytes))
             return false;
+        const bool ownVersion = m_version != m_versionTexts[inherited];
 
         auto made = std::make_unique<XmlReaderNode>();
         XmlReaderNode* node = made.get();
@@ -552,9 +555,9 @@ private:
         node->SetId(m_name);
         setValue(*node, m_value);
         // Only a version that the node would not have by itself is set.
-        if (m_version != m_freshVersion || m_version != parent.version)
+        if (ownVersion || m_version != m_freshVersion)
             node->SetVersion(m_version);
-        m_frames.push_back({Kind::Node, node, m_version});
+        m_frames.push_back({Kind::Node, node, ownVersion ? versionNumber(m_version) : inherited});
         return true;
     }
 
@@ -567,7 +570,7 @@ private:
             addAttribute(*owner.node, m_name, m_value);
         else
             m_root.attributes.emplace_back(m_name, m_value);
-        m_frames.push_back({Kind::Attr, nullptr, {}});
+        m_frames.push_back({Kind::Attr, nullptr, 0});
         return true;
     }
 
@@ -599,6 +602,14 @@ private:
         }
     }
 
+    // The number of a version text in m_versionTexts, added when new.
+    std::uint32_t versionNumber(const std::u16string& text) {
+        const auto [at, added] = m_versionNumbers.try_emplace(text, static_cast<std::uint32_t>(m_versionTexts.size()));
+        if (added)
+            m_versionTexts.push_back(text);
+        return at->second;
+    }
+
     bool failHere(const std::string& message) { return fail(m_scanner.at(message)); }
 
     bool fail(const std::string& message) {
@@ -612,6 +623,9 @@ private:
     std::u16string m_rootVersion;
     std::u16string m_freshVersion;
     std::vector<Frame> m_frames; // the open elements, the document element first
+    // The versions of the open elements, each text once (the first is none).
+    std::vector<std::u16string> m_versionTexts;
+    std::unordered_map<std::u16string, std::uint32_t> m_versionNumbers;
     Root m_root;
     bool m_rootDone = false;
     // Scratch texts, reused from tag to tag.
