@@ -113,8 +113,8 @@ private:
     bool FindRun(std::u16string_view name, std::uint32_t& begin, std::uint32_t& end) const;
     ZEBTQDeserializer* NextChild(std::u16string_view name) const;
     template <class V>
-    HRESULT GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child, V& value) const;
-    template <class V> HRESULT GetTypedAttribute(const std::u16string& name, V& value) const;
+    HRESULT GetTypedElement(std::u16string_view name, ZEBTQDeserializer*& child, V& value) const;
+    template <class V> HRESULT GetTypedAttribute(std::u16string_view name, V& value) const;
     void StopReading() const; // drops every cursor of this node
     void Reached(ZEBTQDeserializer* child) const;
 

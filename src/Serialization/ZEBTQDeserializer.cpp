@@ -501,7 +501,7 @@ const void* ZEBTQDeserializer::FindAttribute(std::u16string_view name) const {
     return found == m_store->attributeIndex.end() ? nullptr : &records[found->second];
 }
 
-template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(const std::u16string& name, V& value) const {
+template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(std::u16string_view name, V& value) const {
     const auto* found = static_cast<const AttributeRecord*>(FindAttribute(name));
     if (!found) {
         ZEBTQ_REPORT();
@@ -663,9 +663,9 @@ ZEBTQDeserializer* ZEBTQDeserializer::NextChild(std::u16string_view name) const 
 }
 
 template <class V>
-HRESULT ZEBTQDeserializer::GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child,
+HRESULT ZEBTQDeserializer::GetTypedElement(std::u16string_view name, ZEBTQDeserializer*& child,
                                            V& value) const {
-    GetElement(name, child);
+    child = NextChild(name);
     if (child == nullptr || FAILED(convert(child->m_store, child->m_type, child->m_value, value))) {
         ZEBTQ_REPORT();
         return E_FAIL;
@@ -747,6 +747,20 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::Named(const ZEBTQDeserializer& node
         node.Reached(children[i]);
     return {children + first, last - first};
 }
+
+#define ZEBTQ_TREE_READING_TYPED(V)                                                                        \
+    HRESULT ZEBTQTreeReading::Element(const ZEBTQDeserializer& node, std::u16string_view name,               \
+                                      ZEBTQDeserializer*& child, V& value) {                                 \
+        return node.GetTypedElement(name, child, value);                                                     \
+    }                                                                                                        \
+    HRESULT ZEBTQTreeReading::Attribute(const ZEBTQDeserializer& node, std::u16string_view name, V& value) { \
+        return node.GetTypedAttribute(name, value);                                                          \
+    }
+ZEBTQ_TREE_READING_TYPED(int)
+ZEBTQ_TREE_READING_TYPED(double)
+ZEBTQ_TREE_READING_TYPED(bool)
+ZEBTQ_TREE_READING_TYPED(std::u16string)
+#undef ZEBTQ_TREE_READING_TYPED
 
 bool ZEBTQTreeReading::Text(const ZEBTQDeserializer& node, std::u16string_view name, std::u16string_view& text) {
     const auto* found = static_cast<const AttributeRecord*>(node.FindAttribute(name));
