@@ -1,6 +1,7 @@
 #include "XmlHost/XmlWriterNode.h"
 
 #include "XmlHost/XmlTreeFormat.h"
+#include "XmlNodePool.h"
 #include "XmlTreeText.h"
 
 #include <algorithm>
@@ -546,6 +547,14 @@ HRESULT XmlWriterNode::WriteToMemory(std::string& document) {
     if (m_session)
         m_session->error.clear();
     return S_OK;
+}
+
+void* XmlWriterNode::operator new(std::size_t bytes) {
+    return detail::allocateNode<XmlWriterNode>(bytes);
+}
+
+void XmlWriterNode::operator delete(void* node, std::size_t bytes) noexcept {
+    detail::releaseNode<XmlWriterNode>(node, bytes);
 }
 
 ZEBTQSerializer* XmlWriterNode::CreateChild() {
