@@ -44,11 +44,11 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQEnumerationNames.h"
 #include "Common/ZEBTQTransformElements.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
-#include "Serialization/ZEBTQTreeReading.h"
 
 #include <array>
 #include <cstddef>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
-#include "Serialization/ZEBTQTreeReading.h"
 
 #include <string>
 #include <string_view>

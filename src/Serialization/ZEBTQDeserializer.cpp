@@ -600,9 +600,8 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
         });
         if (first == all || *first != id)
             return false;
-        last = std::upper_bound(first, all, id, [](std::uint32_t sought, std::uint32_t known) {
-            return sought != known;
-        });
+        last = std::upper_bound(first, all, id,
+                                [](std::uint32_t sought, std::uint32_t known) { return sought != known; });
     }
     begin = static_cast<std::uint32_t>(first - names);
     end = static_cast<std::uint32_t>(last - names);
@@ -748,7 +747,7 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::Named(const ZEBTQDeserializer& node
     return {children + first, last - first};
 }
 
-#define ZEBTQ_TREE_READING_TYPED(V)                                                                        \
+#define ZEBTQ_TREE_READING_TYPED(V)                                                                          \
     HRESULT ZEBTQTreeReading::Element(const ZEBTQDeserializer& node, std::u16string_view name,               \
                                       ZEBTQDeserializer*& child, V& value) {                                 \
         return node.GetTypedElement(name, child, value);                                                     \
@@ -762,7 +761,8 @@ ZEBTQ_TREE_READING_TYPED(bool)
 ZEBTQ_TREE_READING_TYPED(std::u16string)
 #undef ZEBTQ_TREE_READING_TYPED
 
-bool ZEBTQTreeReading::Text(const ZEBTQDeserializer& node, std::u16string_view name, std::u16string_view& text) {
+bool ZEBTQTreeReading::Text(const ZEBTQDeserializer& node, std::u16string_view name,
+                            std::u16string_view& text) {
     const auto* found = static_cast<const AttributeRecord*>(node.FindAttribute(name));
     if (!found || found->type != ZEBTQSerializationVariable::String) {
         ZEBTQ_REPORT();

@@ -1,10 +1,10 @@
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
-#include "Serialization/ZEBTQTreeReading.h"
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXEquationPrinter.h"
 #include "Equations/ZEBHXParser.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "System/ZEBUnicodeString.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"

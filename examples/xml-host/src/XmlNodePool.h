@@ -135,7 +135,8 @@ private:
     static thread_local Current s_current;
 };
 
-template <std::size_t SlotBytes> thread_local typename NodePool<SlotBytes>::Current NodePool<SlotBytes>::s_current;
+template <std::size_t SlotBytes>
+thread_local typename NodePool<SlotBytes>::Current NodePool<SlotBytes>::s_current;
 
 // A node type's operator new and delete through the pool of its size; a type derived from it with
 // another size goes to the heap.

@@ -604,7 +604,8 @@ private:
 
     // The number of a version text in m_versionTexts, added when new.
     std::uint32_t versionNumber(const std::u16string& text) {
-        const auto [at, added] = m_versionNumbers.try_emplace(text, static_cast<std::uint32_t>(m_versionTexts.size()));
+        const auto [at, added] =
+            m_versionNumbers.try_emplace(text, static_cast<std::uint32_t>(m_versionTexts.size()));
         if (added)
             m_versionTexts.push_back(text);
         return at->second;
