@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -128,8 +129,11 @@ private:
             }
             if (frame.next > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
                 return fail("a node has more children than the writer can index");
-            auto* child =
-                dynamic_cast<XmlWriterNode*>(frame.node->GetElement(static_cast<int>(frame.next++)));
+            ZEBTQSerializer* const node = frame.node->GetElement(static_cast<int>(frame.next++));
+            // The nodes that CreateChild makes are of this very type: only others need the full cast.
+            auto* child = node != nullptr && typeid(*node) == typeid(XmlWriterNode)
+                              ? static_cast<XmlWriterNode*>(node)
+                              : dynamic_cast<XmlWriterNode*>(node);
             if (child == nullptr)
                 return fail("the tree holds a node that is not an XML writer node");
             if (depth + 1 > static_cast<std::size_t>(kMaxDepth))
