@@ -180,7 +180,9 @@ private:
             if (!name.empty())
                 text(kName2, kNameHex2, name, bytes);
         } else if (isElementName(name)) {
-            frame.element.assign(name.begin(), name.end()); // ASCII
+            // ASCII: each code unit is its byte.
+            frame.element.resize(name.size());
+            std::copy(name.begin(), name.end(), frame.element.begin());
             m_out.put(frame.element);
             bytes += name.size();
         } else {
