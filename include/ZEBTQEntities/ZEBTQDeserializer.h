@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,7 @@ protected:
 private:
     friend class ZEBTQWorld;
     friend class ZEBTQReaderTree;
+    friend struct ZEBTQTreeReading;
     // Forgets the read cursors of this node and of every node below it, so that a tree can be read
     // again from its first children. It takes constant time: the node starts a new reading, which
     // each node handed out or listed below it joins when it is reached, and a cursor holds only
@@ -106,12 +108,13 @@ private:
     void SetVersionId(std::uint32_t id);
     void SetOwnValue(ZEBTQSerializationVariable::Type type, std::uint64_t value);
     void SetAttribute(const std::u16string& name, ZEBTQSerializationVariable::Type type, std::uint64_t value);
-    const void* FindAttribute(const std::u16string& name) const;
+    const void* FindAttribute(std::u16string_view name) const;
     void SortChildren() const;
-    bool FindRun(const std::u16string& name, std::uint32_t& begin, std::uint32_t& end) const;
+    bool FindRun(std::u16string_view name, std::uint32_t& begin, std::uint32_t& end) const;
+    ZEBTQDeserializer* NextChild(std::u16string_view name) const;
     template <class V>
-    HRESULT GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child, V& value) const;
-    template <class V> HRESULT GetTypedAttribute(const std::u16string& name, V& value) const;
+    HRESULT GetTypedElement(std::u16string_view name, ZEBTQDeserializer*& child, V& value) const;
+    template <class V> HRESULT GetTypedAttribute(std::u16string_view name, V& value) const;
     void StopReading() const; // drops every cursor of this node
     void Reached(ZEBTQDeserializer* child) const;
 

@@ -11,9 +11,7 @@ ZEBTQSerializer* ZEBTQOpenChild(ZEBTQSerializer* node, const char16_t* name, voi
 
 const ZEBTQDeserializer* ZEBTQOpenChild(const ZEBTQDeserializer* node, const char16_t* name,
                                         void (*report)()) {
-    ZEBTQDeserializer* element = nullptr;
-    if (node)
-        node->GetElement(name, element);
+    const ZEBTQDeserializer* element = node ? ZEBTQTreeReading::Next(*node, name) : nullptr;
     if (!element)
         report();
     return element;

@@ -50,6 +50,7 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQEnumerationNames.h"
 #include "Common/ZEBTQTransformElements.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
@@ -307,7 +308,7 @@ template <class Form, class T, class Row>
 bool ZEBTQReadRow(const Row& row, T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) {
     if (!row.gate.admits(walk.version))
         return true;
-    if (row.checksMissing && row.key && !element->HasElement(row.key))
+    if (row.checksMissing && row.key && !ZEBTQTreeReading::Has(*element, row.key))
         return ZEBTQApply<Form>(walk, row.onMissing);
     switch (row.template Read<Form>(entity, element, walk)) {
     case ZEBTQStep::Done:
@@ -545,7 +546,8 @@ template <class V, bool Attribute> struct ZEBTQPlainCodec {
     }
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
         ZEBTQDeserializer* child = nullptr;
-        return Attribute ? element->GetAttribute(key, value) : element->GetElement(key, child, value);
+        return Attribute ? ZEBTQTreeReading::Attribute(*element, key, value)
+                         : ZEBTQTreeReading::Element(*element, key, child, value);
     }
 };
 template <class V, class A> constexpr auto ZEBTQValueRow(const char16_t* key, A access, ZEBTQOnFail onFail) {
@@ -570,12 +572,12 @@ template <class E> struct ZEBTQEnumCodec {
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, E& value, ZEBTQReadWalk& walk) const {
         ZEBTQDeserializer* child = nullptr;
         if (named) {
-            const HRESULT read = element->GetElement(key, child, walk.text);
+            const HRESULT read = ZEBTQTreeReading::Element(*element, key, child, walk.text);
             value = ZEBTQEnumFromString<E>(names, walk.text);
             return read;
         }
         int number = 0;
-        if (FAILED(element->GetElement(key, child, number)))
+        if (FAILED(ZEBTQTreeReading::Element(*element, key, child, number)))
             return E_FAIL;
         if (!ZEBTQEnumHoldsValue(names, number))
             return E_FAIL;
@@ -633,8 +635,7 @@ template <class V> struct ZEBTQMatrixCodec {
         return S_OK;
     }
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
-        ZEBTQDeserializer* child = nullptr;
-        element->GetElement(key, child);
+        const ZEBTQDeserializer* child = ZEBTQTreeReading::Next(*element, key);
         if (!child)
             return E_FAIL;
         if constexpr (std::is_same_v<V, ZEBMathTransformation>)
@@ -676,8 +677,7 @@ template <class Rows> struct ZEBTQGroupItem : ZEBTQRow<ZEBTQGroupItem<Rows>> {
     }
     template <class Form, class T>
     ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {
-        ZEBTQDeserializer* group = nullptr;
-        element->GetElement(this->key, group);
+        const ZEBTQDeserializer* group = ZEBTQTreeReading::Next(*element, this->key);
         if (!group)
             return ZEBTQStep::Failed;
         ZEBTQReadRows<Form>(rows, entity, group, walk);
@@ -720,18 +720,17 @@ template <class G, class S> struct ZEBTQFlaggedItem : ZEBTQRow<ZEBTQFlaggedItem<
     }
     template <class Form, class T>
     ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk&) const {
-        ZEBTQDeserializer* group = nullptr;
-        element->GetElement(this->key, group);
+        const ZEBTQDeserializer* group = ZEBTQTreeReading::Next(*element, this->key);
         if (!group)
             return ZEBTQStep::Failed;
         ZEBTQDeserializer* child = nullptr;
         bool has = false;
-        if (FAILED(group->GetElement(hasKey, child, has)))
+        if (FAILED(ZEBTQTreeReading::Element(*group, hasKey, child, has)))
             return ZEBTQStep::Failed;
         if (!has)
             return ZEBTQStep::Done;
         double value = 0.0;
-        if (FAILED(group->GetElement(valueKey, child, value)))
+        if (FAILED(ZEBTQTreeReading::Element(*group, valueKey, child, value)))
             return ZEBTQStep::Failed;
         return ZEBTQSetValue(ZEBTQAccess(get, set), entity, value);
     }

@@ -24,30 +24,23 @@ HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role,
 
 QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
                                                    const ZEBTQIdentifierMap& map) {
-    std::u16string identifier;
-    if (!reference || FAILED(reference->GetAttribute(u"id", identifier))) {
+    std::u16string_view text;
+    if (!reference || !ZEBTQTreeReading::Text(*reference, u"id", text)) {
         ZEBTQ_REPORT();
         return {};
     }
+    // The map is looked up by a string: one kept by the thread, so that a long identifier costs no
+    // allocation per reference.
+    thread_local std::u16string identifier;
+    identifier.assign(text);
     const auto found = map.find(identifier);
     return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second;
 }
 
-bool ZEBTQReferenceRange(const ZEBTQDeserializer* node, const std::u16string& listName,
-                         const std::u16string& role, ZEBTQDeserializer::ChildList::const_iterator& begin,
-                         ZEBTQDeserializer::ChildList::const_iterator& end) {
-    if (!node || !node->HasElement(listName))
-        return false;
-    ZEBTQDeserializer* list = nullptr;
-    node->GetElement(listName, list);
-    if (!list) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    if (!list->HasElement(role))
-        return false;
-    list->GetElements(role, begin, end);
-    return true;
+ZEBTQTreeReading::Children ZEBTQReferenceRun(const ZEBTQDeserializer* node, std::u16string_view listName,
+                                             std::u16string_view role) {
+    const ZEBTQDeserializer* list = node ? ZEBTQTreeReading::Next(*node, listName) : nullptr;
+    return list ? ZEBTQTreeReading::Named(*list, role) : ZEBTQTreeReading::Children();
 }
 
 ZEBTQSerializer* ZEBTQAddReferenceList(ZEBTQSerializer* parent, const std::u16string& listName) {
@@ -59,15 +52,9 @@ ZEBTQSerializer* ZEBTQAddReferenceList(ZEBTQSerializer* parent, const std::u16st
     return list;
 }
 
-QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, const std::u16string& role,
+QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, std::u16string_view role,
                                                 const ZEBTQIdentifierMap& map) {
-    if (!node || !node->HasElement(role))
-        return {};
-    ZEBTQDeserializer* reference = nullptr;
-    node->GetElement(role, reference);
-    if (!reference) {
-        ZEBTQ_REPORT();
-        return {};
-    }
-    return ZEBTQResolveReference(reference, map);
+    // A child found is never null: the tree takes no null child.
+    const ZEBTQDeserializer* reference = node ? ZEBTQTreeReading::Next(*node, role) : nullptr;
+    return reference ? ZEBTQResolveReference(reference, map) : QELSharedHandle<ZEBTQEntity>();
 }

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQEntity.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 // Adds a reference element `role` to `parent`. A failed addition is reported; the result tells it.
@@ -23,28 +25,22 @@ HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role,
 QELSharedHandle<ZEBTQEntity> ZEBTQResolveReference(const ZEBTQDeserializer* reference,
                                                    const ZEBTQIdentifierMap& map);
 
-// The `role` children of the next `listName` child of `node`, in [begin, end): false when `node` is
-// null or has no such child, or the child has no `role` child (silently), or the child cannot be
-// taken (reported).
-bool ZEBTQReferenceRange(const ZEBTQDeserializer* node, const std::u16string& listName,
-                         const std::u16string& role, ZEBTQDeserializer::ChildList::const_iterator& begin,
-                         ZEBTQDeserializer::ChildList::const_iterator& end);
+// The `role` children of the next `listName` child of `node`: none when `node` is null or has no
+// such child, or the child has no `role` child.
+ZEBTQTreeReading::Children ZEBTQReferenceRun(const ZEBTQDeserializer* node, std::u16string_view listName,
+                                             std::u16string_view role);
 
 // For each `role` child of the next `listName` child of `node`: reads its "id" (missing: reported,
 // passed over), looks it up (not in the map, or null: passed over silently) and hands the entity
 // found to `use`, with the reference element when `use` takes it too (for what else a reference
 // carries). Nothing happens when `node` has no `listName` child.
 template <class Use>
-void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, const std::u16string& listName,
-                            const std::u16string& role, const ZEBTQIdentifierMap& map, Use use) {
-    ZEBTQDeserializer::ChildList::const_iterator begin, end;
-    if (!ZEBTQReferenceRange(node, listName, role, begin, end))
-        return;
-    for (auto it = begin; it != end; ++it) {
-        if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(*it, map)) {
-            if constexpr (std::is_invocable_v<Use&, const QELSharedHandle<ZEBTQEntity>&,
-                                              const ZEBTQDeserializer*>)
-                use(target, static_cast<const ZEBTQDeserializer*>(*it));
+void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, std::u16string_view listName,
+                            std::u16string_view role, const ZEBTQIdentifierMap& map, Use use) {
+    for (const ZEBTQDeserializer* reference : ZEBTQReferenceRun(node, listName, role)) {
+        if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(reference, map)) {
+            if constexpr (std::is_invocable_v<Use&, const QELSharedHandle<ZEBTQEntity>&, const ZEBTQDeserializer*>)
+                use(target, reference);
             else
                 use(target);
         }
@@ -58,5 +54,5 @@ ZEBTQSerializer* ZEBTQAddReferenceList(ZEBTQSerializer* parent, const std::u16st
 // The entity named by the `role` reference child of `node`, or null: no such child gives null
 // silently; a child that cannot be taken or has no "id" is reported; an identifier that is not in the
 // map (or maps to null) gives null silently.
-QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, const std::u16string& role,
+QELSharedHandle<ZEBTQEntity> ZEBTQReadReference(const ZEBTQDeserializer* node, std::u16string_view role,
                                                 const ZEBTQIdentifierMap& map);

@@ -1,6 +1,7 @@
 #include "Common/ZEBTQTransformElements.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 
 #include <span>
@@ -33,16 +34,14 @@ HRESULT writeCoordinates(ZEBTQSerializer* node, const std::u16string& name, std:
 // The values are stored together at the end, so that a missing element leaves them all.
 HRESULT readCoordinates(const ZEBTQDeserializer* node, const std::u16string& name, std::span<double> values,
                         Names names) {
-    ZEBTQDeserializer* element = nullptr;
-    if (node)
-        node->GetElement(name, element);
+    const ZEBTQDeserializer* element = node ? ZEBTQTreeReading::Next(*node, name) : nullptr;
     if (!element) {
         ZEBTQ_REPORT();
         return E_FAIL;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         ZEBTQDeserializer* coordinate = nullptr;
-        if (FAILED(element->GetElement(names[i], coordinate, values[i])))
+        if (FAILED(ZEBTQTreeReading::Element(*element, names[i], coordinate, values[i])))
             ZEBTQ_REPORT();
     }
     return S_OK;
@@ -75,7 +74,7 @@ ZEBMath3x3Matrix ZEBTQReadMatrixColumns(const ZEBTQDeserializer* element) {
         for (int row = 0; row < 3; ++row) {
             ZEBTQDeserializer* child = nullptr;
             double entry = 0.0;
-            if (FAILED(element->GetElement(matrixNames[column][row], child, entry))) {
+            if (FAILED(ZEBTQTreeReading::Element(*element, matrixNames[column][row], child, entry))) {
                 ZEBTQ_REPORT();
                 entry = 0.0;
             }
@@ -101,8 +100,7 @@ ZEBMathTransformation ZEBTQReadTransformation(const ZEBTQDeserializer* element, 
     ZEBMathVector translation;
     ZEBTQSerializationServices::Deserialize(element, u"Translation", ZEBTQIdentifierMap(), translation);
     transformation.SetVector(translation);
-    ZEBTQDeserializer* rotation = nullptr;
-    element->GetElement(u"Rotation", rotation);
+    const ZEBTQDeserializer* rotation = ZEBTQTreeReading::Next(*element, u"Rotation");
     if (hasRotation)
         *hasRotation = rotation != nullptr;
     if (!rotation) {
@@ -129,7 +127,7 @@ ZEBMath2x2Matrix ZEBTQReadMatrixColumns2D(const ZEBTQDeserializer* element) {
         for (int row = 0; row < 2; ++row) {
             ZEBTQDeserializer* child = nullptr;
             double entry = 0.0;
-            if (FAILED(element->GetElement(matrixNames2D[column][row], child, entry))) {
+            if (FAILED(ZEBTQTreeReading::Element(*element, matrixNames2D[column][row], child, entry))) {
                 ZEBTQ_REPORT();
                 entry = 0.0;
             }
@@ -157,8 +155,7 @@ ZEBMathTransformation2D ZEBTQReadTransformation2D(const ZEBTQDeserializer* eleme
     ZEBMathVector2D translation;
     ZEBTQReadCoordinates(element, names.translation, translation);
     transformation.SetVector(translation);
-    ZEBTQDeserializer* rotation = nullptr;
-    element->GetElement(names.rotation, rotation);
+    const ZEBTQDeserializer* rotation = ZEBTQTreeReading::Next(*element, names.rotation);
     if (!rotation) {
         ZEBTQ_REPORT();
         return transformation;

@@ -1,6 +1,7 @@
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "Serialization/ZEBTQTreeStore.h"
 #include "System/ZEBUnicodeString.h"
 
@@ -82,6 +83,7 @@ std::uint32_t* childNames(ZEBTQTreeArrayHeader* header) {
 // Past this many, the children of a node are searched by halving and its attributes through the
 // tree's index.
 constexpr std::uint32_t ScannedChildren = 8;
+constexpr std::uint32_t SearchedChildren = 64;
 constexpr std::uint32_t ScannedAttributes = 16;
 
 // A node's name and version numbers that do not fit in the node are kept in the store.
@@ -481,7 +483,7 @@ HRESULT ZEBTQDeserializer::GetValue(bool& value) const {
     return convert(m_store, m_type, m_value, value);
 }
 
-const void* ZEBTQDeserializer::FindAttribute(const std::u16string& name) const {
+const void* ZEBTQDeserializer::FindAttribute(std::u16string_view name) const {
     if (m_attributes == 0)
         return nullptr;
     auto* header = ZEBTQTreeArray(m_store->arena, m_attributes);
@@ -499,7 +501,7 @@ const void* ZEBTQDeserializer::FindAttribute(const std::u16string& name) const {
     return found == m_store->attributeIndex.end() ? nullptr : &records[found->second];
 }
 
-template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(const std::u16string& name, V& value) const {
+template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(std::u16string_view name, V& value) const {
     const auto* found = static_cast<const AttributeRecord*>(FindAttribute(name));
     if (!found) {
         ZEBTQ_REPORT();
@@ -553,7 +555,7 @@ void ZEBTQDeserializer::SortChildren() const {
     header->flags |= Sorted;
 }
 
-bool ZEBTQDeserializer::FindRun(const std::u16string& name, std::uint32_t& begin, std::uint32_t& end) const {
+bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin, std::uint32_t& end) const {
     if (m_children == 0)
         return false;
     const ZEBTQReaderTree& tree = *m_store;
@@ -562,7 +564,6 @@ bool ZEBTQDeserializer::FindRun(const std::u16string& name, std::uint32_t& begin
     std::uint32_t* names = childNames(header);
     if (!(header->flags & Sorted))
         SortChildren();
-    const std::u16string_view wanted(name);
     if (count <= ScannedChildren) {
         for (std::uint32_t i = 0; i < count;) {
             std::uint32_t j = i + 1;
@@ -577,25 +578,46 @@ bool ZEBTQDeserializer::FindRun(const std::u16string& name, std::uint32_t& begin
         }
         return false;
     }
-    const std::uint32_t* first =
-        std::lower_bound(names, names + count, wanted,
-                         [&](std::uint32_t id, std::u16string_view text) { return tree.name(id) < text; });
-    if (first == names + count || tree.name(*first) != wanted)
+    // Past a few children the name is looked up once, and its number sought among theirs: a node
+    // of some dozens of children is looked through, a larger one searched by halving.
+    const std::uint32_t id = tree.find(wanted);
+    if (id == ZEBTQTreeStore::NoName)
         return false;
-    const std::uint32_t* const all = names;
-    const std::uint32_t* last = std::upper_bound(
-        first, all + count, *first, [](std::uint32_t id, std::uint32_t element) { return id != element; });
+    const std::uint32_t* const all = names + count;
+    const std::uint32_t* first = names;
+    const std::uint32_t* last = nullptr;
+    if (count <= SearchedChildren) {
+        while (first != all && *first != id)
+            ++first;
+        if (first == all)
+            return false;
+        last = first + 1;
+        while (last != all && *last == id)
+            ++last;
+    } else {
+        first = std::lower_bound(first, all, wanted, [&](std::uint32_t known, std::u16string_view text) {
+            return tree.name(known) < text;
+        });
+        if (first == all || *first != id)
+            return false;
+        last = std::upper_bound(first, all, id,
+                                [](std::uint32_t sought, std::uint32_t known) { return sought != known; });
+    }
     begin = static_cast<std::uint32_t>(first - names);
     end = static_cast<std::uint32_t>(last - names);
     return true;
 }
 
 HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeserializer*& child) const {
-    child = nullptr;
+    child = NextChild(name);
+    return S_OK;
+}
+
+ZEBTQDeserializer* ZEBTQDeserializer::NextChild(std::u16string_view name) const {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     if (!FindRun(name, begin, end))
-        return S_OK;
+        return nullptr;
     ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
     ZEBTQDeserializer* const* children = childPointers(header);
@@ -636,14 +658,13 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
 
     result->SetVersionId(VersionId());
     Reached(result);
-    child = result;
-    return S_OK;
+    return result;
 }
 
 template <class V>
-HRESULT ZEBTQDeserializer::GetTypedElement(const std::u16string& name, ZEBTQDeserializer*& child,
+HRESULT ZEBTQDeserializer::GetTypedElement(std::u16string_view name, ZEBTQDeserializer*& child,
                                            V& value) const {
-    GetElement(name, child);
+    child = NextChild(name);
     if (child == nullptr || FAILED(convert(child->m_store, child->m_type, child->m_value, value))) {
         ZEBTQ_REPORT();
         return E_FAIL;
@@ -673,29 +694,19 @@ HRESULT ZEBTQDeserializer::GetElement(const std::u16string& name, ZEBTQDeseriali
 
 HRESULT ZEBTQDeserializer::GetElements(ChildList& children) const {
     // By name, in the names' order; within a name, in order of addition.
-    if (m_children == 0)
-        return S_OK;
-    auto* header = ZEBTQTreeArray(m_store->arena, m_children);
-    if (!(header->flags & Sorted))
-        SortChildren();
-    ZEBTQDeserializer* const* all = childPointers(header);
-    for (std::uint32_t i = 0; i < header->count; ++i)
-        Reached(all[i]);
-    children.insert(children.end(), all, all + header->count);
+    const ZEBTQTreeReading::Children all = ZEBTQTreeReading::All(*this);
+    children.insert(children.end(), all.begin(), all.end());
     return S_OK;
 }
 
 HRESULT ZEBTQDeserializer::GetElements(const std::u16string& name, ChildList::const_iterator& begin,
                                        ChildList::const_iterator& end) const {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    if (!FindRun(name, first, last))
+    const ZEBTQTreeReading::Children run = ZEBTQTreeReading::Named(*this, name);
+    if (run.empty())
         return S_OK;
     ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
-    ZEBTQDeserializer* const* children = childPointers(header);
-    for (std::uint32_t i = first; i < last; ++i)
-        Reached(children[i]);
+    const auto first = static_cast<std::uint32_t>(run.data() - childPointers(header));
     // The range is a list kept by the tree until a child is added to this node.
     auto& lists = tree.ranges[this];
     ChildList* list = nullptr;
@@ -703,7 +714,7 @@ HRESULT ZEBTQDeserializer::GetElements(const std::u16string& name, ChildList::co
         if (start == first)
             list = kept.get();
     if (!list) {
-        auto made = std::make_unique<ChildList>(children + first, children + last);
+        auto made = std::make_unique<ChildList>(run.begin(), run.end());
         list = made.get();
         lists.emplace_back(first, std::move(made));
         header->flags |= HasRanges;
@@ -711,6 +722,54 @@ HRESULT ZEBTQDeserializer::GetElements(const std::u16string& name, ChildList::co
     begin = list->cbegin();
     end = list->cend();
     return S_OK;
+}
+
+ZEBTQTreeReading::Children ZEBTQTreeReading::All(const ZEBTQDeserializer& node) {
+    if (node.m_children == 0)
+        return {};
+    auto* header = ZEBTQTreeArray(node.m_store->arena, node.m_children);
+    if (!(header->flags & Sorted))
+        node.SortChildren();
+    ZEBTQDeserializer* const* all = childPointers(header);
+    for (std::uint32_t i = 0; i < header->count; ++i)
+        node.Reached(all[i]);
+    return {all, header->count};
+}
+
+ZEBTQTreeReading::Children ZEBTQTreeReading::Named(const ZEBTQDeserializer& node, std::u16string_view name) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (!node.FindRun(name, first, last))
+        return {};
+    ZEBTQDeserializer* const* children = childPointers(ZEBTQTreeArray(node.m_store->arena, node.m_children));
+    for (std::uint32_t i = first; i < last; ++i)
+        node.Reached(children[i]);
+    return {children + first, last - first};
+}
+
+#define ZEBTQ_TREE_READING_TYPED(V)                                                                          \
+    HRESULT ZEBTQTreeReading::Element(const ZEBTQDeserializer& node, std::u16string_view name,               \
+                                      ZEBTQDeserializer*& child, V& value) {                                 \
+        return node.GetTypedElement(name, child, value);                                                     \
+    }                                                                                                        \
+    HRESULT ZEBTQTreeReading::Attribute(const ZEBTQDeserializer& node, std::u16string_view name, V& value) { \
+        return node.GetTypedAttribute(name, value);                                                          \
+    }
+ZEBTQ_TREE_READING_TYPED(int)
+ZEBTQ_TREE_READING_TYPED(double)
+ZEBTQ_TREE_READING_TYPED(bool)
+ZEBTQ_TREE_READING_TYPED(std::u16string)
+#undef ZEBTQ_TREE_READING_TYPED
+
+bool ZEBTQTreeReading::Text(const ZEBTQDeserializer& node, std::u16string_view name,
+                            std::u16string_view& text) {
+    const auto* found = static_cast<const AttributeRecord*>(node.FindAttribute(name));
+    if (!found || found->type != ZEBTQSerializationVariable::String) {
+        ZEBTQ_REPORT();
+        return false;
+    }
+    text = node.m_store->text(static_cast<ZEBTQTreeRef>(found->value));
+    return true;
 }
 
 bool ZEBTQDeserializer::HasElement(const std::u16string& name) const {

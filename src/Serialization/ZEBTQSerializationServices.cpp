@@ -4,6 +4,7 @@
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXEquationPrinter.h"
 #include "Equations/ZEBHXParser.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "System/ZEBUnicodeString.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 #include "ZEBTQEntities/ZEBTQSerializer.h"
@@ -38,9 +39,7 @@ HRESULT writeCoordinates(ZEBTQSerializer* node, const std::u16string& name, cons
 // value, and the three are stored together at the end.
 HRESULT readCoordinates(const ZEBTQDeserializer* node, const std::u16string& name, ZEBMathCoordinates3D& out,
                         CoordinateNames& childNames) {
-    ZEBTQDeserializer* element = nullptr;
-    if (node)
-        node->GetElement(name, element);
+    const ZEBTQDeserializer* element = node ? ZEBTQTreeReading::Next(*node, name) : nullptr;
     if (!element) {
         ZEBTQ_REPORT();
         return E_FAIL;
@@ -49,7 +48,7 @@ HRESULT readCoordinates(const ZEBTQDeserializer* node, const std::u16string& nam
     out.GetCoord(coordinates[0], coordinates[1], coordinates[2]);
     for (int i = 0; i < 3; ++i) {
         ZEBTQDeserializer* coordinate = nullptr;
-        if (FAILED(element->GetElement(childNames[i], coordinate, coordinates[i])))
+        if (FAILED(ZEBTQTreeReading::Element(*element, childNames[i], coordinate, coordinates[i])))
             ZEBTQ_REPORT();
     }
     out.SetCoord(coordinates[0], coordinates[1], coordinates[2]);

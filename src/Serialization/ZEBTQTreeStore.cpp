@@ -2,6 +2,8 @@
 
 #include "ZEBTQEntities/ZEBTQExport.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <new>
@@ -26,6 +28,18 @@ ZEBTQTreeRef ZEBTQTreeArena::newChunk(std::size_t units, bool current) {
         throw std::length_error("serialization tree arena full");
     m_chunks.push_back(nullptr); // the table grows before the chunk is made, so no chunk is lost
     m_chunks.back() = static_cast<char*>(::operator new(units * 8));
+#ifdef MADV_HUGEPAGE
+    // The chunks of a large tree are filled in large pages of the system, a page fault for each
+    // rather than for each small page.
+    if (units >= LargestChunkUnits) {
+        constexpr std::uintptr_t Large = std::uintptr_t{1} << 21;
+        const auto start = reinterpret_cast<std::uintptr_t>(m_chunks.back());
+        const std::uintptr_t first = (start + Large - 1) & ~(Large - 1);
+        const std::uintptr_t last = (start + units * 8) & ~(Large - 1);
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
     const std::size_t index = m_chunks.size() - 1;
     if (current) {
         m_current = index;

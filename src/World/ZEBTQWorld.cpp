@@ -3,6 +3,7 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQReferences.h"
 #include "Equations/ZEBHXFactory.h"
+#include "Serialization/ZEBTQTreeReading.h"
 #include "World/ZEBTQWorldRegistries.h"
 #include "ZEBTQEntities/ZEBTQAxisSystem.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
@@ -454,34 +455,15 @@ HRESULT ZEBTQWorld::Serialize(ZEBTQSerializer* node) const {
 
 namespace {
 
-// The children of the next plural element of that name, or false when there is none (silently) or
-// they cannot be listed (reported).
-bool listKind(const ZEBTQDeserializer* world, const char16_t* plural, ZEBTQDeserializer*& element,
-              ZEBTQDeserializer::ChildList& children) {
-    element = nullptr;
-    world->GetElement(plural, element);
-    if (!element)
-        return false;
-    if (FAILED(element->GetElements(children))) {
-        ZEBTQ_REPORT();
-        return false;
-    }
-    return true;
-}
-
-// Visits every child of every plural element, in document order; a null child is reported.
+// Visits every child of every plural element, in document order.
 template <class Visit> void forEachChild(const ZEBTQDeserializer* world, Visit visit) {
+    std::u16string name;
     for (const ZEBTQPluralElement& plural : ZEBTQDocumentOrder) {
-        ZEBTQDeserializer* element = nullptr;
-        ZEBTQDeserializer::ChildList children;
-        if (!listKind(world, plural.name, element, children))
+        const ZEBTQDeserializer* element = ZEBTQTreeReading::Next(*world, plural.name);
+        if (!element)
             continue;
-        for (const ZEBTQDeserializer* child : children) {
-            if (!child) {
-                ZEBTQ_REPORT();
-                continue;
-            }
-            std::u16string name;
+        // Nothing is added to the tree while it is read, so the children stay where they are.
+        for (const ZEBTQDeserializer* child : ZEBTQTreeReading::All(*element)) {
             child->GetId(name);
             visit(element, child, name);
         }
@@ -551,10 +533,13 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
 
         // Pass 1: every entity made from its element name and recorded by identifier. The map is
         // filled once the count is known, in document order (a repeated identifier keeps the last
-        // entity), so that it never rehashes.
+        // entity), so that it never rehashes. `made` holds, child by child, the entity made and
+        // identified (null: none).
         std::vector<std::pair<std::u16string, QELSharedHandle<ZEBTQEntity>>> identified;
+        std::vector<ZEBTQEntity*> made;
         forEachChild(
             world, [&](const ZEBTQDeserializer*, const ZEBTQDeserializer* child, const std::u16string& name) {
+                made.push_back(nullptr);
                 QELSharedHandle<ZEBTQEntity> entity;
                 if (FAILED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), entity)))
                     return; // reported by the factory
@@ -564,27 +549,42 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
                     ZEBTQ_REPORT();
                     return;
                 }
+                made.back() = entity.get();
                 identified.emplace_back(std::move(identifier), entity);
                 if (!basicWorld) {
                     ZEBTQ_REPORT();
                     return;
                 }
-                const QELSharedHandle<QELBasicEntity> logical(entity);
-                if (!basicWorld->hasLogicalChild(logical))
-                    basicWorld->addLogicalChild(logical);
+                // A child already there stays as it is.
+                basicWorld->addLogicalChild(QELSharedHandle<QELBasicEntity>(entity));
             });
         map.reserve(identified.size());
-        for (auto& [identifier, entity] : identified)
-            map[std::move(identifier)] = std::move(entity);
-        identified.clear();
+        bool repeated = false;
+        for (auto& [identifier, entity] : identified) {
+            const auto [at, added] = map.try_emplace(std::move(identifier));
+            at->second = std::move(entity);
+            repeated = repeated || !added;
+        }
+        // Given back at once: the rest of the load needs the memory more.
+        std::vector<std::pair<std::u16string, QELSharedHandle<ZEBTQEntity>>>().swap(identified);
 
-        // Pass 2: each entity reads its own element from its plural element and resolves its references.
+        // Pass 2: each entity reads its own element from its plural element and resolves its
+        // references. Unless an identifier is repeated, the entity that the map gives a child is the
+        // one made for it, so only the children without one are looked up.
+        std::u16string identifier;
+        std::size_t visited = 0;
         forEachChild(world, [&](const ZEBTQDeserializer* element, const ZEBTQDeserializer* child,
                                 const std::u16string& name) {
-            std::u16string identifier;
-            const auto found =
-                SUCCEEDED(child->GetAttribute(u"id", identifier)) ? map.find(identifier) : map.end();
-            if (found == map.end() || !found->second) {
+            ZEBTQEntity* entity = repeated ? nullptr : made[visited];
+            ++visited;
+            if (!entity) {
+                std::u16string_view text;
+                const bool hasIdentifier = ZEBTQTreeReading::Text(*child, u"id", text);
+                identifier.assign(text);
+                const auto found = hasIdentifier ? map.find(identifier) : map.end();
+                entity = found == map.end() ? nullptr : found->second.get();
+            }
+            if (!entity) {
                 ZEBTQ_REPORT();
                 // Take the skipped element off its name's cursor, so that each later entity of that
                 // name still reads its own element.
@@ -592,9 +592,10 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
                 element->GetElement(name, skipped);
                 return;
             }
-            if (FAILED(found->second->Deserialize(element, map)))
+            if (FAILED(entity->Deserialize(element, map)))
                 ZEBTQ_REPORT();
         });
+        std::vector<ZEBTQEntity*>().swap(made);
 
         // The globals that the document names, resolved before anything is registered: a global of
         // the wrong kind throws here, like any other reference.

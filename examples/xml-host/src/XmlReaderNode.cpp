@@ -1,6 +1,7 @@
 #include "XmlHost/XmlReaderNode.h"
 
 #include "XmlHost/XmlTreeFormat.h"
+#include "XmlNodePool.h"
 #include "XmlScanner.h"
 #include "XmlTreeText.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,7 +62,7 @@ const XmlField* find(const std::vector<XmlField>& fields, std::string_view name)
 class XmlReaderNode::Builder {
 public:
     static HRESULT load(XmlReaderNode& target, std::string_view document, const std::string& where) {
-        if (target.m_holdsTree)
+        if (target.holdsTree())
             return target.fail("the node already holds a tree");
         if (document.empty())
             return target.fail(where + "the document is empty");
@@ -76,7 +78,7 @@ public:
         } catch (const std::bad_alloc&) {
             return target.fail(where + "out of memory");
         }
-        target.m_error.reset();
+        target.clearError();
         return S_OK;
     }
 
@@ -104,11 +106,11 @@ private:
     enum class Kind { Tree, Root, Node, Attr };
     struct Frame {
         Kind kind;
-        XmlReaderNode* node; // null for the tree and the root
-        std::u16string version;
+        XmlReaderNode* node;   // null for the tree and the root
+        std::uint32_t version; // its number in m_versionTexts (0: none, for the tree and attributes)
     };
 
-    Builder(std::string_view document, const XmlReaderNode& target) : m_scanner(document) {
+    Builder(std::string_view document, const XmlReaderNode& target) : m_scanner(document), m_versionTexts(1) {
         target.GetVersion(m_rootVersion);
         // The version a node has before it is given one.
         XmlReaderNode fresh;
@@ -147,7 +149,7 @@ private:
             target.AddElement(name, child.release());
         }
         m_root.children.clear();
-        target.m_holdsTree = true;
+        target.setHoldsTree();
     }
 
     bool startTag() {
@@ -192,7 +194,7 @@ private:
             m_format = 1;
             if (!onlyKnown(kTreeElement, {kFormatAttribute}))
                 return false;
-            m_frames.push_back({Kind::Tree, nullptr, {}});
+            m_frames.push_back({Kind::Tree, nullptr, 0});
             return true;
         }
         if (format->raw != kFormat2)
@@ -523,7 +525,7 @@ private:
         m_root.version = m_rootVersion;
         if (!text(kTreeElement, versionField, hexField, false, m_root.version, bytes) || !withinLimit(bytes))
             return false;
-        m_frames.push_back({Kind::Root, nullptr, m_root.version});
+        m_frames.push_back({Kind::Root, nullptr, versionNumber(m_root.version)});
         return true;
     }
 
@@ -535,13 +537,15 @@ private:
         if (levels > static_cast<std::size_t>(kMaxDepth))
             return failHere("the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
         // A node without a version has its parent's.
-        m_version = parent.version;
+        const std::uint32_t inherited = parent.version;
+        m_version = m_versionTexts[inherited];
         if (!text(m_scanner.name(), versionField, hexField, false, m_version, bytes) || !withinLimit(bytes))
             return false;
+        const bool ownVersion = m_version != m_versionTexts[inherited];
 
         auto made = std::make_unique<XmlReaderNode>();
         XmlReaderNode* node = made.get();
-        node->m_holdsTree = true;
+        node->setHoldsTree();
         // Joined to its parent before it holds anything, the node keeps its name and value in the
         // parent's store at once rather than in a store of its own that the parent then copies.
         if (parent.node != nullptr)
@@ -551,9 +555,9 @@ private:
         node->SetId(m_name);
         setValue(*node, m_value);
         // Only a version that the node would not have by itself is set.
-        if (m_version != m_freshVersion || m_version != parent.version)
+        if (ownVersion || m_version != m_freshVersion)
             node->SetVersion(m_version);
-        m_frames.push_back({Kind::Node, node, m_version});
+        m_frames.push_back({Kind::Node, node, ownVersion ? versionNumber(m_version) : inherited});
         return true;
     }
 
@@ -566,7 +570,7 @@ private:
             addAttribute(*owner.node, m_name, m_value);
         else
             m_root.attributes.emplace_back(m_name, m_value);
-        m_frames.push_back({Kind::Attr, nullptr, {}});
+        m_frames.push_back({Kind::Attr, nullptr, 0});
         return true;
     }
 
@@ -598,6 +602,15 @@ private:
         }
     }
 
+    // The number of a version text in m_versionTexts, added when new.
+    std::uint32_t versionNumber(const std::u16string& text) {
+        const auto [at, added] =
+            m_versionNumbers.try_emplace(text, static_cast<std::uint32_t>(m_versionTexts.size()));
+        if (added)
+            m_versionTexts.push_back(text);
+        return at->second;
+    }
+
     bool failHere(const std::string& message) { return fail(m_scanner.at(message)); }
 
     bool fail(const std::string& message) {
@@ -611,6 +624,9 @@ private:
     std::u16string m_rootVersion;
     std::u16string m_freshVersion;
     std::vector<Frame> m_frames; // the open elements, the document element first
+    // The versions of the open elements, each text once (the first is none).
+    std::vector<std::u16string> m_versionTexts;
+    std::unordered_map<std::u16string, std::uint32_t> m_versionNumbers;
     Root m_root;
     bool m_rootDone = false;
     // Scratch texts, reused from tag to tag.
@@ -622,21 +638,41 @@ private:
     std::string m_error;
 };
 
+XmlReaderNode::~XmlReaderNode() {
+    clearError();
+}
+
+void* XmlReaderNode::operator new(std::size_t bytes) {
+    return allocateNode<XmlReaderNode>(bytes);
+}
+
+void XmlReaderNode::operator delete(void* node, std::size_t bytes) noexcept {
+    releaseNode<XmlReaderNode>(node, bytes);
+}
+
 const std::string& XmlReaderNode::lastError() const {
     static const std::string kNone;
-    return m_error ? *m_error : kNone;
+    const std::string* message = error();
+    return message != nullptr ? *message : kNone;
+}
+
+void XmlReaderNode::clearError() {
+    delete error();
+    m_state &= kHoldsTree;
 }
 
 HRESULT XmlReaderNode::fail(std::string message) {
-    if (m_error)
-        *m_error = std::move(message);
-    else
-        m_error = std::make_unique<std::string>(std::move(message));
+    if (std::string* known = error()) {
+        *known = std::move(message);
+    } else {
+        auto* made = new std::string(std::move(message));
+        m_state |= reinterpret_cast<std::uintptr_t>(made);
+    }
     return E_FAIL;
 }
 
 HRESULT XmlReaderNode::Load(const std::u16string& source) {
-    if (m_holdsTree)
+    if (holdsTree())
         return fail("the node already holds a tree");
     std::string path;
     std::string error;
@@ -653,16 +689,20 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
         ::close(fd);
         return fail("\"" + path + "\" is not a regular file");
     }
-    std::string document;
+    // The buffer is not cleared first: the read fills it, and only what it filled is used. A large
+    // one is asked for in large pages.
+    const auto size = static_cast<std::size_t>(status.st_size);
+    std::unique_ptr<char[]> document;
     try {
-        document.resize(static_cast<std::size_t>(status.st_size));
+        document.reset(new char[size == 0 ? 1 : size]);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return fail(path + ": out of memory");
     }
+    adviseLargePages(document.get(), size);
     std::size_t got = 0;
-    while (got < document.size()) {
-        const ssize_t count = ::read(fd, document.data() + got, document.size() - got);
+    while (got < size) {
+        const ssize_t count = ::read(fd, document.get() + got, size - got);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -675,8 +715,7 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
         got += static_cast<std::size_t>(count);
     }
     ::close(fd);
-    document.resize(got);
-    return Builder::load(*this, document, path + ": ");
+    return Builder::load(*this, std::string_view(document.get(), got), path + ": ");
 }
 
 HRESULT XmlReaderNode::LoadFromMemory(std::string_view document) {

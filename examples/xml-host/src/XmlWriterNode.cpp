@@ -1,6 +1,7 @@
 #include "XmlHost/XmlWriterNode.h"
 
 #include "XmlHost/XmlTreeFormat.h"
+#include "XmlNodePool.h"
 #include "XmlTreeText.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -127,8 +129,11 @@ private:
             }
             if (frame.next > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
                 return fail("a node has more children than the writer can index");
-            auto* child =
-                dynamic_cast<XmlWriterNode*>(frame.node->GetElement(static_cast<int>(frame.next++)));
+            ZEBTQSerializer* const node = frame.node->GetElement(static_cast<int>(frame.next++));
+            // The nodes that CreateChild makes are of this very type: only others need the full cast.
+            auto* child = node != nullptr && typeid(*node) == typeid(XmlWriterNode)
+                              ? static_cast<XmlWriterNode*>(node)
+                              : dynamic_cast<XmlWriterNode*>(node);
             if (child == nullptr)
                 return fail("the tree holds a node that is not an XML writer node");
             if (depth + 1 > static_cast<std::size_t>(kMaxDepth))
@@ -175,7 +180,9 @@ private:
             if (!name.empty())
                 text(kName2, kNameHex2, name, bytes);
         } else if (isElementName(name)) {
-            frame.element.assign(name.begin(), name.end()); // ASCII
+            // ASCII: each code unit is its byte.
+            frame.element.resize(name.size());
+            std::copy(name.begin(), name.end(), frame.element.begin());
             m_out.put(frame.element);
             bytes += name.size();
         } else {
@@ -546,6 +553,14 @@ HRESULT XmlWriterNode::WriteToMemory(std::string& document) {
     if (m_session)
         m_session->error.clear();
     return S_OK;
+}
+
+void* XmlWriterNode::operator new(std::size_t bytes) {
+    return detail::allocateNode<XmlWriterNode>(bytes);
+}
+
+void XmlWriterNode::operator delete(void* node, std::size_t bytes) noexcept {
+    detail::releaseNode<XmlWriterNode>(node, bytes);
 }
 
 ZEBTQSerializer* XmlWriterNode::CreateChild() {

@@ -3,7 +3,8 @@
 
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ namespace zebtq_xml {
 class XmlReaderNode : public ZEBTQDeserializer {
 public:
     XmlReaderNode() = default;
+    ~XmlReaderNode() override;
+
+    // The nodes of a tree are cut from slabs shared by the nodes made one after another, rather than
+    // taken from the heap one by one (a type derived from this one with members of its own still
+    // gets its nodes from the heap).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* node, std::size_t bytes) noexcept;
 
     // Reads the regular file at `source` (a path, UTF-16 here, UTF-8 for the file system).
     HRESULT Load(const std::u16string& source) override;
@@ -39,10 +47,16 @@ private:
     class Builder;
 
     HRESULT fail(std::string message);
+    bool holdsTree() const { return (m_state & kHoldsTree) != 0; }
+    void setHoldsTree() { m_state |= kHoldsTree; }
+    std::string* error() const { return reinterpret_cast<std::string*>(m_state & ~kHoldsTree); }
+    void clearError();
 
-    // Only a node that a load failed on holds a message, so the nodes of a tree carry a pointer.
-    std::unique_ptr<std::string> m_error;
-    bool m_holdsTree = false;
+    // Only a node that a load failed on holds a message, so a node keeps one word: the message's
+    // address (0: none), with kHoldsTree in its lowest bit once the node holds a tree (after a load,
+    // or as a node of one).
+    static constexpr std::uintptr_t kHoldsTree = 1;
+    std::uintptr_t m_state = 0;
 };
 
 } // namespace zebtq_xml

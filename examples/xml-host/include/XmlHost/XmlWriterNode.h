@@ -3,6 +3,7 @@
 
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,12 @@ namespace zebtq_xml {
 class XmlWriterNode : public ZEBTQSerializer {
 public:
     XmlWriterNode() = default;
+
+    // The nodes of a tree are cut from slabs shared by the nodes made one after another, rather than
+    // taken from the heap one by one (a type derived from this one with members of its own still
+    // gets its nodes from the heap).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* node, std::size_t bytes) noexcept;
 
     // Remembers the file that Close writes (a path, UTF-16 here, UTF-8 for the file system). Fails
     // for an empty path, a path with a NUL or one with no UTF-8 form (a lone surrogate).
