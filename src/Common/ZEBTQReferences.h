@@ -39,7 +39,8 @@ void ZEBTQReadReferenceList(const ZEBTQDeserializer* node, std::u16string_view l
                             std::u16string_view role, const ZEBTQIdentifierMap& map, Use use) {
     for (const ZEBTQDeserializer* reference : ZEBTQReferenceRun(node, listName, role)) {
         if (const QELSharedHandle<ZEBTQEntity> target = ZEBTQResolveReference(reference, map)) {
-            if constexpr (std::is_invocable_v<Use&, const QELSharedHandle<ZEBTQEntity>&, const ZEBTQDeserializer*>)
+            if constexpr (std::is_invocable_v<Use&, const QELSharedHandle<ZEBTQEntity>&,
+                                              const ZEBTQDeserializer*>)
                 use(target, reference);
             else
                 use(target);

@@ -56,12 +56,10 @@ template <> struct ZEBTQKind<ZEBTQConstraint> {
     // A new record for each "ConstraintParameter" child, appended even when its reading fails
     // (reported).
     static ZEBTQStep ReadParameters(C& c, const ZEBTQDeserializer* element, const ZEBTQIdentifierMap& map) {
-        ZEBTQDeserializer::ChildList::const_iterator begin, end;
-        if (!ZEBTQReferenceRange(element, u"ConstraintParameters", u"ConstraintParameter", begin, end))
-            return ZEBTQStep::Done;
-        for (auto it = begin; it != end; ++it) {
+        for (const ZEBTQDeserializer* child :
+             ZEBTQReferenceRun(element, u"ConstraintParameters", u"ConstraintParameter")) {
             auto record = std::make_unique<ZEBTQConstraintParameter>();
-            if (FAILED(record->Deserialize(*it, map)))
+            if (FAILED(record->Deserialize(child, map)))
                 ZEBTQ_REPORT();
             c.AddConstraintParameter(record.get());
             record.release();
