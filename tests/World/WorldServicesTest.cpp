@@ -629,12 +629,12 @@ TEST(WorldServices, IsWeightedOverShapesAndMasses) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         World w;
-        for (const Body& spec : row.bodies) {
+        for (const Body& wanted : row.bodies) {
             QELSharedHandle<ZEBTQBody> body;
-            if (spec.planar) {
+            if (wanted.planar) {
                 auto planar = w.planarBody(u"P", false);
-                planar->SetMass(spec.planarMass);
-                if (spec.shapes == Shapes::Planar) {
+                planar->SetMass(wanted.planarMass);
+                if (wanted.shapes == Shapes::Planar) {
                     auto shape = w.keep<ZEBTQTestShape2D, ZEBTQShape>(ZEBTQTestShape2D::create(u"Outline"));
                     planar->LinkToShape(shape);
                     shape->LinkToBody(planar);
@@ -643,8 +643,8 @@ TEST(WorldServices, IsWeightedOverShapesAndMasses) {
             } else {
                 body = w.body(u"B", false, false);
             }
-            body->SetMass(spec.mass);
-            if (spec.shapes == Shapes::Spatial) {
+            body->SetMass(wanted.mass);
+            if (wanted.shapes == Shapes::Spatial) {
                 auto shape = w.keep<ZEBTQTestShape, ZEBTQShape>(ZEBTQTestShape::create(u"Hull"));
                 body->LinkToShape(shape);
                 shape->LinkToBody(body);
