@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -604,6 +605,38 @@ TEST_F(XmlReaderFiles, ANodeHoldsOneTree) {
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->LoadFromMemory(document), E_FAIL);
     expectSameTree(expected, reader);
+}
+
+// The state of a load is kept beside the nodes, by address: a failed load into a node of a tree
+// leaves its message there, a root that goes takes its state with it (a node made later in its place
+// starts fresh), and a root that failed can still take a tree.
+TEST_F(XmlReaderFiles, ALoadsStateGoesWithItsNode) {
+    XmlWriterNode writer;
+    buildModel(writer);
+    std::string document;
+    ASSERT_EQ(writer.WriteToMemory(document), S_OK);
+
+    for (int round = 0; round < 3; ++round) {
+        auto reader = std::make_unique<XmlReaderNode>();
+        EXPECT_EQ(reader->LoadFromMemory("{}"), E_FAIL);
+        EXPECT_NE(reader->lastError().find("not an XML model file"), std::string::npos)
+            << reader->lastError();
+        ASSERT_EQ(reader->LoadFromMemory(document), S_OK) << reader->lastError();
+        EXPECT_EQ(reader->lastError(), "");
+        auto* child =
+            const_cast<XmlReaderNode*>(dynamic_cast<const XmlReaderNode*>(childOf(*reader, u"Count")));
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->LoadFromMemory(document), E_FAIL);
+        EXPECT_NE(child->lastError().find("already holds a tree"), std::string::npos) << child->lastError();
+        EXPECT_EQ(reader->lastError(), "");
+        reader.reset();
+
+        XmlReaderNode onTheStack;
+        EXPECT_EQ(onTheStack.lastError(), "");
+        EXPECT_EQ(onTheStack.LoadFromMemory(document), S_OK) << onTheStack.lastError();
+    }
+    // The nodes of a tree carry nothing beyond the tree's own record.
+    static_assert(sizeof(XmlReaderNode) == sizeof(ZEBTQDeserializer));
 }
 
 // Format 2 as a person would write it: comments, single quotes, references, blank lines, both forms

@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -54,7 +56,114 @@ const XmlField* find(const std::vector<XmlField>& fields, std::string_view name)
     return nullptr;
 }
 
+// What a node keeps besides the tree: whether it holds one (a root after a load; a tree's own nodes
+// are Parts and hold one by their type) and the message of its last failed load. Only nodes that a
+// load was asked of have either, so they are kept here by the node's address rather than in a word
+// of every node of a tree.
+struct NodeState {
+    bool holdsTree = false;
+    std::unique_ptr<std::string> error; // its own block, so that lastError() stays where it is
+};
+
+class NodeStates {
+public:
+    // Never destroyed: nodes with static storage may go after it would have.
+    static NodeStates& get() {
+        static NodeStates& states = *new NodeStates;
+        return states;
+    }
+
+    bool holdsTree(const void* node) {
+        if (m_count.load(std::memory_order_acquire) == 0)
+            return false;
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const auto at = m_states.find(node);
+        return at != m_states.end() && at->second.holdsTree;
+    }
+
+    const std::string* error(const void* node) {
+        if (m_count.load(std::memory_order_acquire) == 0)
+            return nullptr;
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const auto at = m_states.find(node);
+        return at == m_states.end() ? nullptr : at->second.error.get();
+    }
+
+    void setHoldsTree(const void* node) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        at(node).holdsTree = true;
+    }
+
+    // Keeps `message` as the node's error; true when the node had no entry before.
+    bool setError(const void* node, std::string message) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const std::size_t before = m_states.size();
+        NodeState& state = at(node);
+        if (state.error)
+            *state.error = std::move(message);
+        else
+            state.error = std::make_unique<std::string>(std::move(message));
+        return m_states.size() != before;
+    }
+
+    void clearError(const void* node) {
+        if (m_count.load(std::memory_order_acquire) == 0)
+            return;
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const auto found = m_states.find(node);
+        if (found == m_states.end())
+            return;
+        found->second.error.reset();
+        if (!found->second.holdsTree)
+            erase(found);
+    }
+
+    // Forgets the node's entry, if any; true when it had one.
+    bool forget(const void* node) {
+        if (m_count.load(std::memory_order_acquire) == 0)
+            return false;
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const auto found = m_states.find(node);
+        if (found == m_states.end())
+            return false;
+        erase(found);
+        return true;
+    }
+
+private:
+    NodeState& at(const void* node) {
+        const auto [found, added] = m_states.try_emplace(node);
+        if (added)
+            m_count.fetch_add(1, std::memory_order_release);
+        return found->second;
+    }
+
+    void erase(std::unordered_map<const void*, NodeState>::iterator found) {
+        m_states.erase(found);
+        m_count.fetch_sub(1, std::memory_order_release);
+    }
+
+    std::mutex m_lock;
+    std::unordered_map<const void*, NodeState> m_states;
+    std::atomic<std::size_t> m_count{0}; // the entries, read without the lock
+};
+
+// Parts with an entry (a load asked of a part failed): rare, so a part that goes looks itself up only
+// while there is one.
+std::atomic<std::size_t> g_partsWithEntries{0};
+// Set by a part's destructor for the node destructor that runs right after it, in the same thread.
+thread_local bool t_partGoing = false;
+
 } // namespace
+
+class XmlReaderNode::Part final : public XmlReaderNode {
+public:
+    ~Part() override {
+        if (g_partsWithEntries.load(std::memory_order_acquire) != 0 && NodeStates::get().forget(this))
+            g_partsWithEntries.fetch_sub(1, std::memory_order_release);
+        t_partGoing = true;
+    }
+};
 
 // Reads one document and keeps what the root receives until the whole document has been read, so
 // that a failure anywhere leaves the target untouched. Nodes below the root are made at their start
@@ -543,9 +652,8 @@ private:
             return false;
         const bool ownVersion = m_version != m_versionTexts[inherited];
 
-        auto made = std::make_unique<XmlReaderNode>();
+        std::unique_ptr<XmlReaderNode> made = std::make_unique<Part>();
         XmlReaderNode* node = made.get();
-        node->setHoldsTree();
         // Joined to its parent before it holds anything, the node keeps its name and value in the
         // parent's store at once rather than in a store of its own that the parent then copies.
         if (parent.node != nullptr)
@@ -639,7 +747,10 @@ private:
 };
 
 XmlReaderNode::~XmlReaderNode() {
-    clearError();
+    // A part has forgotten its entry already.
+    if (std::exchange(t_partGoing, false))
+        return;
+    NodeStates::get().forget(this);
 }
 
 void* XmlReaderNode::operator new(std::size_t bytes) {
@@ -652,22 +763,25 @@ void XmlReaderNode::operator delete(void* node, std::size_t bytes) noexcept {
 
 const std::string& XmlReaderNode::lastError() const {
     static const std::string kNone;
-    const std::string* message = error();
+    const std::string* message = NodeStates::get().error(this);
     return message != nullptr ? *message : kNone;
 }
 
+bool XmlReaderNode::holdsTree() const {
+    return dynamic_cast<const Part*>(this) != nullptr || NodeStates::get().holdsTree(this);
+}
+
+void XmlReaderNode::setHoldsTree() {
+    NodeStates::get().setHoldsTree(this);
+}
+
 void XmlReaderNode::clearError() {
-    delete error();
-    m_state &= kHoldsTree;
+    NodeStates::get().clearError(this);
 }
 
 HRESULT XmlReaderNode::fail(std::string message) {
-    if (std::string* known = error()) {
-        *known = std::move(message);
-    } else {
-        auto* made = new std::string(std::move(message));
-        m_state |= reinterpret_cast<std::uintptr_t>(made);
-    }
+    if (NodeStates::get().setError(this, std::move(message)) && dynamic_cast<const Part*>(this) != nullptr)
+        g_partsWithEntries.fetch_add(1, std::memory_order_release);
     return E_FAIL;
 }
 

@@ -4,7 +4,6 @@
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,18 +44,17 @@ public:
 private:
     // Reads the document's tags and builds the nodes; defined with the reader.
     class Builder;
+    // The nodes below a root, made by the reader: each holds a tree by its type.
+    class Part;
 
     HRESULT fail(std::string message);
-    bool holdsTree() const { return (m_state & kHoldsTree) != 0; }
-    void setHoldsTree() { m_state |= kHoldsTree; }
-    std::string* error() const { return reinterpret_cast<std::string*>(m_state & ~kHoldsTree); }
+    bool holdsTree() const;
+    void setHoldsTree();
     void clearError();
 
-    // Only a node that a load failed on holds a message, so a node keeps one word: the message's
-    // address (0: none), with kHoldsTree in its lowest bit once the node holds a tree (after a load,
-    // or as a node of one).
-    static constexpr std::uintptr_t kHoldsTree = 1;
-    std::uintptr_t m_state = 0;
+    // A node keeps nothing of its own beyond the tree's record: whether a root holds a tree and the
+    // message of a failed load are kept beside the nodes, by address, for the few nodes that have
+    // either (see XmlReaderNode.cpp).
 };
 
 } // namespace zebtq_xml
