@@ -449,8 +449,7 @@ HRESULT ZEBTQBody::SetDisplacementSensor(const QELSharedHandle<ZEBTQDisplacement
 }
 
 HRESULT ZEBTQBody::GetDisplacementSensor(QELSharedHandle<ZEBTQDisplacementSensor>& sensor) const {
-    sensor = m_displacementSensor;
-    return m_displacementSensor ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_displacementSensor, sensor);
 }
 
 HRESULT ZEBTQBody::RemoveDisplacementSensor(const QELSharedHandle<ZEBTQDisplacementSensor>& sensor) {

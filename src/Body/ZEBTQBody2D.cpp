@@ -372,17 +372,11 @@ bool ZEBTQBody2D::IsFixed3D() const {
 // -----------------------------------------------------------
 
 HRESULT ZEBTQBody2D::SetSketch(const QELSharedHandle<ZEBTQSketch>& sketch) {
-    if (!sketch) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_sketch = sketch;
-    return S_OK;
+    return ZEBTQSetLink(m_sketch, sketch);
 }
 
 HRESULT ZEBTQBody2D::GetSketch(QELSharedHandle<ZEBTQSketch>& sketch) const {
-    sketch = m_sketch;
-    return m_sketch ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_sketch, sketch);
 }
 
 HRESULT ZEBTQBody2D::SetDisplacementSensor(const QELSharedHandle<ZEBTQDisplacementSensor2D>& sensor) {
@@ -391,8 +385,7 @@ HRESULT ZEBTQBody2D::SetDisplacementSensor(const QELSharedHandle<ZEBTQDisplaceme
 }
 
 HRESULT ZEBTQBody2D::GetDisplacementSensor(QELSharedHandle<ZEBTQDisplacementSensor2D>& sensor) const {
-    sensor = m_displacementSensor2D;
-    return m_displacementSensor2D ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_displacementSensor2D, sensor);
 }
 
 HRESULT ZEBTQBody2D::RemoveDisplacementSensor(const QELSharedHandle<ZEBTQDisplacementSensor2D>& sensor) {

@@ -50,6 +50,22 @@ HRESULT ZEBTQRemoveLink(ZEBTQLinkList<T>& list, const QELSharedHandle<U>& handle
     return list.eraseFirst(handle) ? S_OK : S_FALSE;
 }
 
+// Sets a single link to a non-null referent. Null: reported, E_FAIL, the link unchanged.
+template <class T, class U> HRESULT ZEBTQSetLink(QELSharedHandle<T>& link, const QELSharedHandle<U>& handle) {
+    if (!handle) {
+        ZEBTQ_REPORT();
+        return E_FAIL;
+    }
+    link = handle;
+    return S_OK;
+}
+
+// Copies a single link out: S_OK when it holds a referent, E_FAIL (and null) when it holds none.
+template <class T> HRESULT ZEBTQReadLink(const QELSharedHandle<T>& link, QELSharedHandle<T>& out) {
+    out = link;
+    return link ? S_OK : E_FAIL;
+}
+
 // Clears a single link when it holds that referent. Null: reported, E_FAIL; another referent or
 // none: S_FALSE.
 template <class T, class U>

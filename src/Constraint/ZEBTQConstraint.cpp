@@ -121,8 +121,7 @@ HRESULT ZEBTQConstraint::SetJoint(const QELSharedHandle<ZEBTQJoint>& joint) {
 }
 
 HRESULT ZEBTQConstraint::GetJoint(QELSharedHandle<ZEBTQJoint>& joint) const {
-    joint = m_joint;
-    return m_joint ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_joint, joint);
 }
 
 HRESULT ZEBTQConstraint::LinkToGeometry(const QELSharedHandle<ZEBTQGeometry>& geometry) {

@@ -37,17 +37,11 @@ ZEBTQGeometry::~ZEBTQGeometry() = default;
 ZEBTQ_DEFINE_LOADER(ZEBTQGeometry, ZEBITQGeometryLoader)
 
 HRESULT ZEBTQGeometry::SetBody(const QELSharedHandle<ZEBTQBody>& body) {
-    if (!body) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_body = body;
-    return S_OK;
+    return ZEBTQSetLink(m_body, body);
 }
 
 HRESULT ZEBTQGeometry::GetBody(QELSharedHandle<ZEBTQBody>& body) const {
-    body = m_body;
-    return m_body ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_body, body);
 }
 
 HRESULT ZEBTQGeometry::LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {

@@ -57,17 +57,11 @@ HRESULT ZEBTQGeometry2D::GetLoader(ZEBITQGeometry2DLoader*& loader) const {
 }
 
 HRESULT ZEBTQGeometry2D::SetBody(const QELSharedHandle<ZEBTQBody2D>& body) {
-    if (!body) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_body2D = body;
-    return S_OK;
+    return ZEBTQSetLink(m_body2D, body);
 }
 
 HRESULT ZEBTQGeometry2D::GetBody(QELSharedHandle<ZEBTQBody2D>& body) const {
-    body = m_body2D;
-    return m_body2D ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_body2D, body);
 }
 
 HRESULT ZEBTQGeometry2D::RemoveBody(const QELSharedHandle<ZEBTQBody2D>& body) {
@@ -75,17 +69,11 @@ HRESULT ZEBTQGeometry2D::RemoveBody(const QELSharedHandle<ZEBTQBody2D>& body) {
 }
 
 HRESULT ZEBTQGeometry2D::SetSketch(const QELSharedHandle<ZEBTQSketch>& sketch) {
-    if (!sketch) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_sketch = sketch;
-    return S_OK;
+    return ZEBTQSetLink(m_sketch, sketch);
 }
 
 HRESULT ZEBTQGeometry2D::GetSketch(QELSharedHandle<ZEBTQSketch>& sketch) const {
-    sketch = m_sketch;
-    return m_sketch ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_sketch, sketch);
 }
 
 HRESULT ZEBTQGeometry2D::LinkToConstraint(const QELSharedHandle<ZEBTQConstraint>& constraint) {

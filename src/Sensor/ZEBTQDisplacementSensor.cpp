@@ -50,17 +50,11 @@ void ZEBTQDisplacementSensor::GetDisplacement(ZEBMathTransformation& displacemen
 }
 
 HRESULT ZEBTQDisplacementSensor::GetBody(QELSharedHandle<ZEBTQBody>& body) const {
-    body = m_body;
-    return m_body ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_body, body);
 }
 
 HRESULT ZEBTQDisplacementSensor::SetBody(const QELSharedHandle<ZEBTQBody>& body) {
-    if (!body) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_body = body;
-    return S_OK;
+    return ZEBTQSetLink(m_body, body);
 }
 
 HRESULT ZEBTQDisplacementSensor::RemoveBody(const QELSharedHandle<ZEBTQBody>& body) {

@@ -50,17 +50,11 @@ void ZEBTQDisplacementSensor2D::GetDisplacement(ZEBMathTransformation2D& displac
 }
 
 HRESULT ZEBTQDisplacementSensor2D::GetBody(QELSharedHandle<ZEBTQBody2D>& body) const {
-    body = m_body;
-    return m_body ? S_OK : E_FAIL;
+    return ZEBTQReadLink(m_body, body);
 }
 
 HRESULT ZEBTQDisplacementSensor2D::SetBody(const QELSharedHandle<ZEBTQBody2D>& body) {
-    if (!body) {
-        ZEBTQ_REPORT();
-        return E_FAIL;
-    }
-    m_body = body;
-    return S_OK;
+    return ZEBTQSetLink(m_body, body);
 }
 
 HRESULT ZEBTQDisplacementSensor2D::RemoveBody(const QELSharedHandle<ZEBTQBody2D>& body) {
