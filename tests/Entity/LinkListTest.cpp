@@ -195,22 +195,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkListPatterns, testing::ValuesIn(cases),
                              return name;
                          });
 
-// A long random mix of additions (repeats and nulls included), removals by referent and by index,
-// checked step by step against the reference.
-TEST(LinkList, RandomOperationsMatchAPlainVector) {
+// A random mix of additions (repeats and nulls included), removals by referent and by index,
+// checked against the reference. Lists grow and shrink in phases, around the length where the
+// index is made and the gaps are closed.
+struct Mix {
+    unsigned seed;
+    int steps;
+    int phase;         // steps per phase of growing or shrinking
+    unsigned added[2]; // of ten, how many steps add while growing and while shrinking
+    unsigned below;    // steps below this (of ten) take out by referent, the rest by index
+    bool insert;       // additions at a random index, not at the back
+    bool spotCheck;    // the size and one random entry checked after every step
+    int checkEvery;    // every answer checked every so many steps
+};
+void runMix(const Mix& mix) {
     const std::vector<Handle> pool = makePool(40);
     List list;
     Reference reference;
-    std::mt19937 random(11);
-    for (int step = 0; step < 20000; ++step) {
+    std::mt19937 random(mix.seed);
+    for (int step = 0; step < mix.steps; ++step) {
         const unsigned what = random() % 10;
-        // Lists grow and shrink around the length where the index is made and the gaps are closed.
-        const bool grow = (step / 2000) % 2 == 0;
-        if (what < (grow ? 6u : 3u)) {
+        const bool grow = (step / mix.phase) % 2 == 0;
+        if (what < mix.added[grow ? 0 : 1]) {
             const Handle item = random() % 20 == 0 ? Handle() : pool[random() % pool.size()];
-            list.push_back(item);
-            reference.push_back(item.counted());
-        } else if (what < 8) {
+            if (mix.insert) {
+                const int index = static_cast<int>(random() % (reference.size() + 1));
+                list.insertAt(index, item);
+                reference.insert(reference.begin() + index, item.counted());
+            } else {
+                list.push_back(item);
+                reference.push_back(item.counted());
+            }
+        } else if (what < mix.below) {
             const Handle& item = pool[random() % pool.size()];
             const auto at = std::find(reference.begin(), reference.end(), item.counted());
             ASSERT_EQ(list.eraseFirst(item), at != reference.end()) << step;
@@ -221,47 +237,27 @@ TEST(LinkList, RandomOperationsMatchAPlainVector) {
             list.eraseAt(index);
             reference.erase(reference.begin() + index);
         }
-        ASSERT_EQ(list.size(), static_cast<int>(reference.size())) << step;
-        if (!reference.empty()) {
-            const int index = static_cast<int>(random() % reference.size());
-            ASSERT_EQ(list[index].counted(), reference[static_cast<std::size_t>(index)]) << step;
+        if (mix.spotCheck) {
+            ASSERT_EQ(list.size(), static_cast<int>(reference.size())) << step;
+            if (!reference.empty()) {
+                const int index = static_cast<int>(random() % reference.size());
+                ASSERT_EQ(list[index].counted(), reference[static_cast<std::size_t>(index)]) << step;
+            }
         }
-        if (step % 97 == 0)
+        if (step % mix.checkEvery == 0)
             expectSame(list, reference, pool, "step " + std::to_string(step));
     }
     expectSame(list, reference, pool, "at the end");
 }
 
-// Insertions at any index (front, middle, back) into short lists and into long ones with gaps,
-// mixed with removals, checked against the reference.
+// Additions at the back.
+TEST(LinkList, RandomOperationsMatchAPlainVector) {
+    runMix({11, 20000, 2000, {6, 3}, 8, false, true, 97});
+}
+
+// Insertions at any index (front, middle, back) into short lists and into long ones with gaps.
 TEST(LinkList, InsertionsKeepTheOrderWithAndWithoutGaps) {
-    const std::vector<Handle> pool = makePool(40);
-    List list;
-    Reference reference;
-    std::mt19937 random(5);
-    for (int step = 0; step < 4000; ++step) {
-        const unsigned what = random() % 10;
-        const bool grow = (step / 500) % 2 == 0;
-        if (what < (grow ? 5u : 2u)) {
-            const Handle item = random() % 20 == 0 ? Handle() : pool[random() % pool.size()];
-            const int index = static_cast<int>(random() % (reference.size() + 1));
-            list.insertAt(index, item);
-            reference.insert(reference.begin() + index, item.counted());
-        } else if (what < 7) {
-            const Handle& item = pool[random() % pool.size()];
-            const auto at = std::find(reference.begin(), reference.end(), item.counted());
-            ASSERT_EQ(list.eraseFirst(item), at != reference.end()) << step;
-            if (at != reference.end())
-                reference.erase(at);
-        } else if (!reference.empty()) {
-            const int index = static_cast<int>(random() % reference.size());
-            list.eraseAt(index);
-            reference.erase(reference.begin() + index);
-        }
-        if (step % 7 == 0)
-            expectSame(list, reference, pool, "step " + std::to_string(step));
-    }
-    expectSame(list, reference, pool, "at the end");
+    runMix({5, 4000, 500, {5, 2}, 7, true, false, 7});
 }
 
 // The list lets go of its referents in order of addition, gaps or not, whether it is destroyed or
