@@ -367,29 +367,7 @@ TEST(Conformance, EveryCloneWritesItsSourcesElementWithoutIdentifierOrLinks) {
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), before);
 }
 
-// A world to load into; what loading made goes with it.
-struct Loaded : Model {
-    ~Loaded() {
-        adopt<ZEBTQBody>();
-        adopt<ZEBTQShape>();
-        adopt<ZEBTQJoint>();
-        adopt<ZEBTQConstraint>();
-        adopt<ZEBTQGeometry>();
-        adopt<ZEBTQVariable>();
-        adopt<ZEBTQValue>();
-        adopt<ZEBTQSensor>();
-        adopt<ZEBTQConnector>();
-        adopt<ZEBTQAttribute>();
-        adopt<ZEBTQSupport>();
-    }
-    template <class T> void adopt() {
-        for (int i = 0; i < world->Count<T>(); ++i) {
-            QELSharedHandle<T> entity;
-            world->Get<T>(i, entity);
-            entities.push_back(entity);
-        }
-    }
-};
+using Loaded = LoadedModel;
 
 TEST(Conformance, EveryCreatableClassBySample) {
     const auto before = QELDynamicObject::liveObjectCount();

@@ -38,28 +38,7 @@ std::string write(const ZEBTQWorld& world, const std::u16string& version, Memory
     return "written: status " + std::to_string(status) + "\n" + dump(root);
 }
 
-// A world to load into; the entities that loading made go with it.
-struct Loaded : Model {
-    ~Loaded() {
-        adopt<ZEBTQBody>();
-        adopt<ZEBTQShape>();
-        adopt<ZEBTQJoint>();
-        adopt<ZEBTQConstraint>();
-        adopt<ZEBTQGeometry>();
-        adopt<ZEBTQVariable>();
-        adopt<ZEBTQValue>();
-        adopt<ZEBTQSensor>();
-        adopt<ZEBTQAttribute>();
-        adopt<ZEBTQSupport>();
-    }
-    template <class T> void adopt() {
-        for (int i = 0; i < world->Count<T>(); ++i) {
-            QELSharedHandle<T> entity;
-            world->Get<T>(i, entity);
-            entities.push_back(entity);
-        }
-    }
-};
+using Loaded = LoadedModel;
 
 // The text of a model at every version: written, loaded, written again.
 std::string textOf(const ZEBTQWorld& world) {

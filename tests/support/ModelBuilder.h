@@ -37,6 +37,14 @@ std::vector<QELSharedHandle<ZEBTQEntity>> registeredEntities(const ZEBTQWorld& w
 // caller did not build entity by entity, such as a clone); the handle is null afterwards.
 void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world);
 
+// A world to load a written model into; every entity that it registers once loaded goes with it.
+struct LoadedModel : Model {
+    ~LoadedModel() {
+        for (QELSharedHandle<ZEBTQEntity>& entity : registeredEntities(*world))
+            entities.push_back(entity);
+    }
+};
+
 // A model of `bodies` bodies chained by impacted-child links.
 void buildChain(Model& model, int bodies);
 
