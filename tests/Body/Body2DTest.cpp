@@ -1,3 +1,4 @@
+#include "support/ModelBuilder.h"
 #include "support/Recording.h"
 #include "support/ReportCapture.h"
 #include "support/RoundTrip.h"
@@ -197,16 +198,8 @@ TEST(Body2DMotion, TheSensorComposesActiveMovesAndTheBodyAlwaysPosts) {
 // R -> (A, B), A -> (C), B -> (C, D), C -> (E, R): depth first, children in link order, each body
 // once, a cycle included; the children keep their placements; Update3DPosition reaches no child.
 TEST(Body2DMotion, ImpactedChildrenMoveDepthFirstInLinkOrderOnce) {
-    std::vector<QELSharedHandle<ZEBTQBody2D>> b;
-    for (const char16_t* name : {u"R", u"A", u"B", u"C", u"D", u"E"})
-        b.push_back(ZEBTQBody2D::create(name));
+    std::vector<QELSharedHandle<ZEBTQBody2D>> b = impactedForest<ZEBTQBody2D>();
     const auto [r, a, bb, c, d, e] = std::tie(b[0], b[1], b[2], b[3], b[4], b[5]);
-    r->AddImpactedChildBody(a);
-    r->AddImpactedChildBody(bb);
-    a->AddImpactedChildBody(c);
-    bb->AddImpactedChildBody(c);
-    bb->AddImpactedChildBody(d);
-    c->AddImpactedChildBody(e);
     c->AddImpactedChildBody(r);
     DestroyOnExit cleanup(std::vector<QELSharedHandle<ZEBTQEntity>>(b.begin(), b.end()));
     // A 3D impacted child of the body level is not a planar one.

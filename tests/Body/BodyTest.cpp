@@ -1,3 +1,4 @@
+#include "support/ModelBuilder.h"
 #include "support/Recording.h"
 #include "support/ReportCapture.h"
 #include "support/RoundTrip.h"
@@ -152,16 +153,8 @@ TEST(BodyMotion, IdentityMovesReachImpactedChildrenOnce) {
 
 // R -> (A, B), A -> (C), B -> (C, D), C -> (E): depth first, children in link order, each body once.
 TEST(BodyMotion, ImpactedChildrenMoveDepthFirstInLinkOrder) {
-    std::vector<QELSharedHandle<ZEBTQBody>> b;
-    for (const char16_t* name : {u"R", u"A", u"B", u"C", u"D", u"E"})
-        b.push_back(ZEBTQBody::create(name));
+    std::vector<QELSharedHandle<ZEBTQBody>> b = impactedForest<ZEBTQBody>();
     const auto [r, a, bb, c, d, e] = std::tie(b[0], b[1], b[2], b[3], b[4], b[5]);
-    r->AddImpactedChildBody(a);
-    r->AddImpactedChildBody(bb);
-    a->AddImpactedChildBody(c);
-    bb->AddImpactedChildBody(c);
-    bb->AddImpactedChildBody(d);
-    c->AddImpactedChildBody(e);
     DestroyOnExit cleanup(std::vector<QELSharedHandle<ZEBTQEntity>>(b.begin(), b.end()));
     Events events;
     for (const auto& body : b)

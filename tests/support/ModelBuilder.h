@@ -37,6 +37,21 @@ std::vector<QELSharedHandle<ZEBTQEntity>> registeredEntities(const ZEBTQWorld& w
 // caller did not build entity by entity, such as a clone); the handle is null afterwards.
 void destroyWithEntities(QELSharedHandle<ZEBTQWorld>& world);
 
+// Six bodies named R, A, B, C, D, E of the kind Body, linked as impacted children
+// R -> (A, B), A -> (C), B -> (C, D), C -> (E): a forest in which C is reached twice.
+template <class Body> std::vector<QELSharedHandle<Body>> impactedForest() {
+    std::vector<QELSharedHandle<Body>> b;
+    for (const char16_t* name : {u"R", u"A", u"B", u"C", u"D", u"E"})
+        b.push_back(Body::create(name));
+    b[0]->AddImpactedChildBody(b[1]);
+    b[0]->AddImpactedChildBody(b[2]);
+    b[1]->AddImpactedChildBody(b[3]);
+    b[2]->AddImpactedChildBody(b[3]);
+    b[2]->AddImpactedChildBody(b[4]);
+    b[3]->AddImpactedChildBody(b[5]);
+    return b;
+}
+
 // A world to load a written model into; every entity that it registers once loaded goes with it.
 struct LoadedModel : Model {
     ~LoadedModel() {
