@@ -23,10 +23,20 @@ class ZEBTQWorld;
 class ZEBTQSerializer;
 class ZEBTQDeserializer;
 
+// The hash of an identifier. Identifiers are mostly a text and a running number ("id0", "id1", ...
+// or numbered by the host): the number at the end of the text is added to the hash of the rest, so
+// that identifiers numbered one after another fall into neighbouring buckets. A large model's map
+// is much larger than the caches, and its entities are made, and their references read, mostly in
+// the order of their numbers: neighbouring buckets are then found in the cache.
+struct ZEBTQ_API ZEBTQIdentifierHash {
+    std::size_t operator()(const std::u16string& identifier) const noexcept;
+};
+
 // Every entity read from a tree, by identifier; handed to every Deserialize. It is hashed: a model
 // holds hundreds of thousands of identifiers and every reference read looks one up. Loading
 // registers the entities in identifier order by sorting the identifiers once.
-using ZEBTQIdentifierMap = std::unordered_map<std::u16string, QELSharedHandle<ZEBTQEntity>>;
+using ZEBTQIdentifierMap =
+    std::unordered_map<std::u16string, QELSharedHandle<ZEBTQEntity>, ZEBTQIdentifierHash>;
 
 // What every entity has: a persistent identifier used by every reference in the serialization
 // tree, an active flag forwarded to the host's loader, the loader itself, a host model object, a

@@ -21,6 +21,8 @@ protected:
     static std::map<std::string, CreateFunction>& GetMap();
     // The entity made by the function registered under `name`, or null.
     static QELSharedHandle<ZEBTQEntity> CreateInstance(const std::string& name);
+    // The function registered under `name`, or null.
+    static CreateFunction Find(const std::string& name);
 };
 
 // The registration of class T: constructing one stores T's creation function under `name`.
@@ -39,4 +41,7 @@ class ZEBTQ_API ZEBTQFactory : public ZEBTQGenericFactoryBase {
 public:
     // A new entity of the named class, with an empty name. An unknown name: reported, E_FAIL, null.
     static HRESULT Create(const std::string& className, QELSharedHandle<ZEBTQEntity>& entity);
+
+private:
+    friend class ZEBTQWorld; // finds the function of each element name once per load
 };

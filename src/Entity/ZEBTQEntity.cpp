@@ -357,3 +357,17 @@ HRESULT ZEBTQEntity::Deserialize(const ZEBTQDeserializer* node, const ZEBTQIdent
 }
 
 ZEBTQ_DEFINE_COPY(ZEBTQEntity)
+
+std::size_t ZEBTQIdentifierHash::operator()(const std::u16string& identifier) const noexcept {
+    // The number: the decimal digits at the end, at most 18 of them so that it fits.
+    std::size_t start = identifier.size();
+    while (start > 0 && identifier.size() - start < 18 && identifier[start - 1] >= u'0' &&
+           identifier[start - 1] <= u'9')
+        --start;
+    std::uint64_t number = 0;
+    for (std::size_t k = start; k < identifier.size(); ++k)
+        number = 10 * number + static_cast<std::uint64_t>(identifier[k] - u'0');
+    const std::size_t rest =
+        std::hash<std::u16string_view>()(std::u16string_view(identifier).substr(0, start));
+    return rest + static_cast<std::size_t>(number);
+}

@@ -9,9 +9,14 @@ std::map<std::string, ZEBTQGenericFactoryBase::CreateFunction>& ZEBTQGenericFact
 }
 
 QELSharedHandle<ZEBTQEntity> ZEBTQGenericFactoryBase::CreateInstance(const std::string& name) {
+    const CreateFunction create = Find(name);
+    return create ? create() : QELSharedHandle<ZEBTQEntity>();
+}
+
+ZEBTQGenericFactoryBase::CreateFunction ZEBTQGenericFactoryBase::Find(const std::string& name) {
     const auto& map = GetMap();
     const auto found = map.find(name);
-    return found == map.end() ? QELSharedHandle<ZEBTQEntity>() : found->second();
+    return found == map.end() ? nullptr : found->second;
 }
 
 HRESULT ZEBTQFactory::Create(const std::string& className, QELSharedHandle<ZEBTQEntity>& entity) {

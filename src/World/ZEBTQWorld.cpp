@@ -470,25 +470,50 @@ template <class Visit> void forEachChild(const ZEBTQDeserializer* world, Visit v
     }
 }
 
-// An identifier map entry, sorted by identifier. The first eight code units are packed into two
+// An identifier map entry, sorted by identifier. The first twelve code units are packed into three
 // words that compare as the text does, so that most comparisons read no string.
 struct IdentifierInOrder {
-    std::uint64_t head[2] = {0, 0};
+    std::uint64_t head[3] = {0, 0, 0};
     const ZEBTQIdentifierMap::value_type* entry;
 
     explicit IdentifierInOrder(const ZEBTQIdentifierMap::value_type& identified) : entry(&identified) {
         const std::u16string& text = identified.first;
-        for (std::size_t i = 0; i < 8 && i < text.size(); ++i)
+        for (std::size_t i = 0; i < 12 && i < text.size(); ++i)
             head[i / 4] |= static_cast<std::uint64_t>(text[i]) << (16 * (3 - i % 4));
     }
     // Shorter texts pad with zeros, so equal heads may still differ: then the texts decide.
     bool operator<(const IdentifierInOrder& other) const {
-        if (head[0] != other.head[0])
-            return head[0] < other.head[0];
-        if (head[1] != other.head[1])
-            return head[1] < other.head[1];
+        for (std::size_t k = 0; k < 3; ++k)
+            if (head[k] != other.head[k])
+                return head[k] < other.head[k];
         return entry->first < other.entry->first;
     }
+};
+
+// The factory's creation function of each element name met, the last one first: the children of a
+// plural element mostly share one name.
+class MakerByName {
+public:
+    // The function for the class that the element name stands for, or null when none is registered;
+    // `lookUp` finds it by class name.
+    template <class LookUp>
+    ZEBTQGenericFactoryBase::CreateFunction find(const std::u16string& name, LookUp lookUp) {
+        if (m_last < m_known.size() && m_known[m_last].first == name)
+            return m_known[m_last].second;
+        for (std::size_t k = 0; k < m_known.size(); ++k) {
+            if (m_known[k].first == name) {
+                m_last = k;
+                return m_known[k].second;
+            }
+        }
+        m_known.emplace_back(name, lookUp(ZEBTQSerializationServices::to_type(name)));
+        m_last = m_known.size() - 1;
+        return m_known.back().second;
+    }
+
+private:
+    std::vector<std::pair<std::u16string, ZEBTQGenericFactoryBase::CreateFunction>> m_known;
+    std::size_t m_last = 0;
 };
 
 } // namespace
@@ -531,42 +556,51 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     QELSharedHandle<ZEBTQVariable> loadedTime;
     try {
 
-        // Pass 1: every entity made from its element name and recorded by identifier. The map is
-        // filled once the count is known, in document order (a repeated identifier keeps the last
-        // entity), so that it never rehashes. `made` holds, child by child, the entity made and
+        // Pass 1: every entity made from its element name and recorded by identifier, in document
+        // order (a repeated identifier keeps the last entity). The map is sized for every child
+        // first, so that it never rehashes. `made` holds, child by child, the entity made and
         // identified (null: none).
-        std::vector<std::pair<std::u16string, QELSharedHandle<ZEBTQEntity>>> identified;
-        std::vector<ZEBTQEntity*> made;
-        forEachChild(
-            world, [&](const ZEBTQDeserializer*, const ZEBTQDeserializer* child, const std::u16string& name) {
-                made.push_back(nullptr);
-                QELSharedHandle<ZEBTQEntity> entity;
-                if (FAILED(ZEBTQFactory::Create(ZEBTQSerializationServices::to_type(name), entity)))
-                    return; // reported by the factory
-                created.push_back(entity);
-                std::u16string identifier;
-                if (FAILED(child->GetAttribute(u"id", identifier))) {
-                    ZEBTQ_REPORT();
-                    return;
-                }
-                made.back() = entity.get();
-                identified.emplace_back(std::move(identifier), entity);
-                if (!basicWorld) {
-                    ZEBTQ_REPORT();
-                    return;
-                }
-                // A child already there stays as it is.
-                basicWorld->addLogicalChild(QELSharedHandle<QELBasicEntity>(entity));
-            });
-        map.reserve(identified.size());
-        bool repeated = false;
-        for (auto& [identifier, entity] : identified) {
-            const auto [at, added] = map.try_emplace(std::move(identifier));
-            at->second = std::move(entity);
-            repeated = repeated || !added;
+        std::size_t children = 0;
+        for (const ZEBTQPluralElement& plural : ZEBTQDocumentOrder) {
+            const auto elements = ZEBTQTreeReading::Named(*world, plural.name);
+            if (!elements.empty())
+                children += ZEBTQTreeReading::All(*elements.front()).size();
         }
-        // Given back at once: the rest of the load needs the memory more.
-        std::vector<std::pair<std::u16string, QELSharedHandle<ZEBTQEntity>>>().swap(identified);
+        map.reserve(children);
+        std::vector<ZEBTQEntity*> made;
+        made.reserve(children);
+        created.reserve(children);
+        MakerByName makers;
+        bool repeated = false;
+        forEachChild(world, [&](const ZEBTQDeserializer*, const ZEBTQDeserializer* child,
+                                const std::u16string& name) {
+            made.push_back(nullptr);
+            QELSharedHandle<ZEBTQEntity> entity;
+            const ZEBTQGenericFactoryBase::CreateFunction make =
+                makers.find(name, [](const std::string& className) { return ZEBTQFactory::Find(className); });
+            if (make)
+                entity = make();
+            if (!entity) {
+                ZEBTQ_REPORT(); // no class of that name, as the factory reports it
+                return;
+            }
+            created.push_back(entity);
+            std::u16string_view identifier;
+            if (!ZEBTQTreeReading::Text(*child, u"id", identifier)) {
+                ZEBTQ_REPORT();
+                return;
+            }
+            made.back() = entity.get();
+            const auto [at, added] = map.try_emplace(std::u16string(identifier));
+            at->second = entity;
+            repeated = repeated || !added;
+            if (!basicWorld) {
+                ZEBTQ_REPORT();
+                return;
+            }
+            // A child already there stays as it is.
+            basicWorld->addLogicalChild(QELSharedHandle<QELBasicEntity>(entity));
+        });
 
         // Pass 2: each entity reads its own element from its plural element and resolves its
         // references. Unless an identifier is repeated, the entity that the map gives a child is the
@@ -634,15 +668,21 @@ HRESULT ZEBTQWorld::Deserialize(const ZEBTQDeserializer* node) {
     // Registration, in identifier order, as the first kind in registration order that the class
     // information matches. Values go through Add<ZEBTQValue>, which keeps them children of the basic
     // world.
-    std::vector<IdentifierInOrder> inOrder;
-    inOrder.reserve(map.size());
-    for (const auto& entry : map)
-        inOrder.push_back(IdentifierInOrder(entry));
-    std::sort(inOrder.begin(), inOrder.end());
-    for (const IdentifierInOrder& inPlace : inOrder) {
-        const QELSharedHandle<ZEBTQEntity>& entity = inPlace.entry->second;
-        if (!entity)
-            continue;
+    std::vector<QELSharedHandle<ZEBTQEntity>> toRegister;
+    {
+        std::vector<IdentifierInOrder> inOrder;
+        inOrder.reserve(map.size());
+        for (const auto& entry : map)
+            inOrder.push_back(IdentifierInOrder(entry));
+        std::sort(inOrder.begin(), inOrder.end());
+        toRegister.reserve(inOrder.size());
+        for (const IdentifierInOrder& inPlace : inOrder)
+            if (inPlace.entry->second)
+                toRegister.push_back(inPlace.entry->second);
+    }
+    // The map is done with: its memory goes to the registries.
+    ZEBTQIdentifierMap().swap(map);
+    for (const QELSharedHandle<ZEBTQEntity>& entity : toRegister) {
         ZEBTQVisitInOrder<ZEBTQRegistrationOrder>([&]<class T>(ZEBTQKindTag<T>, std::size_t) {
             if (!entity->isDerivedFrom(T::ClassInfo_))
                 return false;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace {
 
 class Thing : public QELBasicEntity {
@@ -54,6 +58,56 @@ TEST(BasicEntity, ParentOwnsChildrenWithoutCycles) {
         for (int i = 0; i < 1000; ++i)
             world->addLogicalChild(Thing::make(u"T"));
         EXPECT_EQ(world->getLogicalChildCount(), 1000);
+    }
+    EXPECT_EQ(QELDynamicObject::liveObjectCount(), liveBefore);
+}
+
+// Removals leave empty slots that are closed later: a long random mix of additions, removals (first,
+// middle, last), moves to another parent and orphaning keeps the order of addition, the count and
+// each child's membership, checked against a plain list after every step.
+TEST(BasicEntity, ChildrenKeepTheirOrderThroughRemovals) {
+    const auto liveBefore = QELDynamicObject::liveObjectCount();
+    {
+        auto world = QELBasicWorld::create(u"W");
+        auto other = Thing::make(u"Other");
+        std::vector<QELSharedHandle<QELBasicEntity>> pool;
+        for (int i = 0; i < 64; ++i)
+            pool.push_back(Thing::make(u"T"));
+        std::vector<QELSharedHandle<QELBasicEntity>> expected;
+        std::mt19937 random(7);
+        for (int step = 0; step < 5000; ++step) {
+            const auto& child = pool[random() % pool.size()];
+            const bool in = std::find(expected.begin(), expected.end(), child) != expected.end();
+            switch (random() % 4) {
+            case 0:
+            case 1:
+                EXPECT_EQ(world->addLogicalChild(child), !in);
+                if (!in)
+                    expected.push_back(child);
+                break;
+            case 2:
+                EXPECT_EQ(world->removeLogicalChild(child), in);
+                std::erase(expected, child);
+                break;
+            default:
+                // Taken by another parent, which removes it here.
+                EXPECT_TRUE(other->addLogicalChild(child));
+                std::erase(expected, child);
+                EXPECT_FALSE(world->hasLogicalChild(child));
+                EXPECT_TRUE(other->removeLogicalChild(child));
+                break;
+            }
+            ASSERT_EQ(world->getLogicalChildCount(), static_cast<int>(expected.size()));
+            ASSERT_EQ(world->getLogicalChildren(), expected);
+        }
+        for (const auto& child : expected)
+            EXPECT_EQ(child->getLogicalParent(), world);
+        // Orphaning a child in the middle leaves the others in order.
+        if (expected.size() > 2) {
+            static_cast<Thing*>(expected[1].get())->orphan();
+            expected.erase(expected.begin() + 1);
+            EXPECT_EQ(world->getLogicalChildren(), expected);
+        }
     }
     EXPECT_EQ(QELDynamicObject::liveObjectCount(), liveBefore);
 }

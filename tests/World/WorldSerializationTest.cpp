@@ -168,6 +168,35 @@ TEST(WorldRoundTrip, AWholeModelLoadsAndWritesTheSameTree) {
     EXPECT_EQ(dump(*write(loaded)), dump(*first));
 }
 
+// Identifiers that differ only in the zeros before their number ("x0007", "x007", "x07", ...) all
+// hash alike: every reference still finds its own entity, and the loaded model writes the same tree.
+// The zeros shrink from entity to entity, so that identifier order is the order of creation.
+TEST(WorldRoundTrip, IdentifiersThatHashAlikeStayApart) {
+    Model model;
+    buildChain(model, 4);
+    const std::size_t count = model.entities.size();
+    for (std::size_t k = 0; k < count; ++k)
+        model.entities[k]->SetIdentifier(u"x" + std::u16string(count - k, u'0') + u"7");
+    // Beside them, numbers too long to be taken whole, which differ only in their first digits.
+    auto extra = ZEBTQParameter::create(u"Long");
+    extra->SetIdentifier(u"x71234567890123456789");
+    model.world->Add<ZEBTQAttribute>(extra);
+    model.entities.push_back(extra);
+    auto other = ZEBTQParameter::create(u"Longer");
+    other->SetIdentifier(u"x81234567890123456789");
+    model.world->Add<ZEBTQAttribute>(other);
+    model.entities.push_back(other);
+    auto first = write(*model.world);
+
+    Target target;
+    ReportCapture reports;
+    ASSERT_EQ(target.load(*first), S_OK);
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_EQ(target.world->Count<ZEBTQBody>(), model.world->Count<ZEBTQBody>());
+    EXPECT_EQ(target.world->Count<ZEBTQAttribute>(), model.world->Count<ZEBTQAttribute>());
+    EXPECT_EQ(dump(*write(*target.world)), dump(*first));
+}
+
 // Planar bodies beside bodies under "Bodies", with their planar geometries, sketch and sensor:
 // loaded into another world and written again, the tree is the same.
 TEST(WorldRoundTrip, PlanarBodiesLoadAndWriteTheSameTree) {

@@ -3,6 +3,7 @@
 #include "QELWorldModelControls.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 QEL_DEFINE_PLATFORM_CLASS(QELBasicEntity, QELExtendibleObject, "3C1E0F6A-2B7D-4E59-9A0C-7D5B8E1F2A07")
 QEL_DEFINE_PLATFORM_CLASS(QELBasicWorld, QELBasicEntity, "3C1E0F6A-2B7D-4E59-9A0C-7D5B8E1F2A08")
@@ -12,11 +13,24 @@ QELBasicEntity::~QELBasicEntity() {
 }
 
 void QELBasicEntity::clearChildren() {
-    std::list<QELSharedHandle<QELBasicEntity>> children;
+    std::vector<QELSharedHandle<QELBasicEntity>> children;
     children.swap(m_children);
-    m_childIndex.clear();
+    m_emptySlots = 0;
     for (const auto& child : children)
-        child->m_parent = nullptr;
+        if (child)
+            child->m_parent = nullptr;
+}
+
+void QELBasicEntity::compactChildren() {
+    std::size_t kept = 0;
+    for (auto& child : m_children) {
+        if (!child)
+            continue;
+        child->m_slot = static_cast<std::uint32_t>(kept);
+        m_children[kept++] = std::move(child);
+    }
+    m_children.resize(kept);
+    m_emptySlots = 0;
 }
 
 std::u16string QELBasicEntity::getEntityName(int mode, char16_t separator) const {
@@ -35,37 +49,52 @@ std::u16string QELBasicEntity::getEntityName(int mode, char16_t separator) const
 }
 
 bool QELBasicEntity::addLogicalChild(const QELSharedHandle<QELBasicEntity>& child) {
-    if (!child || m_childIndex.count(child.get()))
+    if (!child || child->m_parent == this)
         return false;
     for (const QELBasicEntity* at = this; at; at = at->m_parent)
         if (at == child.get())
             return false;
+    if (m_children.size() >= UINT32_MAX)
+        throw std::length_error("too many logical children");
     const QELSharedHandle<QELBasicEntity> keep(child);
     if (child->m_parent)
         child->m_parent->removeLogicalChild(keep);
     m_children.push_back(keep);
-    m_childIndex.emplace(child.get(), std::prev(m_children.end()));
+    child->m_slot = static_cast<std::uint32_t>(m_children.size() - 1);
     child->m_parent = this;
     return true;
 }
 
 bool QELBasicEntity::removeLogicalChild(const QELSharedHandle<QELBasicEntity>& child) {
-    const auto found = child ? m_childIndex.find(child.get()) : m_childIndex.end();
-    if (found == m_childIndex.end())
+    if (!child || child->m_parent != this)
         return false;
     child->m_parent = nullptr;
-    const auto position = found->second;
-    m_childIndex.erase(found);
-    m_children.erase(position);
+    const std::size_t slot = child->m_slot;
+    // The list's handle goes last, once the list is whole again: it may be the last one.
+    const QELSharedHandle<QELBasicEntity> removed = std::move(m_children[slot]);
+    if (slot + 1 == m_children.size()) {
+        m_children.pop_back();
+        while (!m_children.empty() && !m_children.back()) {
+            m_children.pop_back();
+            --m_emptySlots;
+        }
+    } else if (++m_emptySlots > 8 && 2 * std::size_t{m_emptySlots} > m_children.size()) {
+        compactChildren();
+    }
     return true;
 }
 
 bool QELBasicEntity::hasLogicalChild(const QELSharedHandle<QELBasicEntity>& child) const {
-    return child && m_childIndex.count(child.get()) != 0;
+    return child && child->m_parent == this;
 }
 
 std::vector<QELSharedHandle<QELBasicEntity>> QELBasicEntity::getLogicalChildren() const {
-    return {m_children.begin(), m_children.end()};
+    std::vector<QELSharedHandle<QELBasicEntity>> children;
+    children.reserve(m_children.size() - m_emptySlots);
+    for (const auto& child : m_children)
+        if (child)
+            children.push_back(child);
+    return children;
 }
 
 QELSharedHandle<QELBasicEntity> QELBasicEntity::getLogicalParent() const {

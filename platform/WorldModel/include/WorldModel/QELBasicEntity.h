@@ -3,16 +3,17 @@
 
 #include "ObjectModel/QELExtension.h"
 
-#include <list>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QELBasicWorld;
 
 // A named entity of the world model, placed in a tree of logical children whose root is a basic
 // world. A parent owns its children (one handle each); a child's pointer to its parent does not
-// own. Looking a child up and removing it are constant-time.
+// own. Looking a child up and removing it are constant-time: a child knows its parent and its slot
+// in the parent's list, and a child removed leaves an empty slot until the empty slots are half of
+// the list.
 class ZEB_PLATFORM_API QELBasicEntity : public QELExtendibleObject {
     QEL_DECLARE_PLATFORM_CLASS(QELBasicEntity)
 public:
@@ -30,7 +31,7 @@ public:
     // False when `child` is not a logical child of this entity.
     bool removeLogicalChild(const QELSharedHandle<QELBasicEntity>& child);
     bool hasLogicalChild(const QELSharedHandle<QELBasicEntity>& child) const;
-    int getLogicalChildCount() const { return static_cast<int>(m_children.size()); }
+    int getLogicalChildCount() const { return static_cast<int>(m_children.size() - m_emptySlots); }
     // The logical children in the order of addition.
     std::vector<QELSharedHandle<QELBasicEntity>> getLogicalChildren() const;
     QELSharedHandle<QELBasicEntity> getLogicalParent() const;
@@ -53,12 +54,14 @@ protected:
 
 private:
     void clearChildren();
+    // Closes the empty slots of the children, keeping their order.
+    void compactChildren();
 
     std::u16string m_name;
     QELBasicEntity* m_parent = nullptr;
-    std::list<QELSharedHandle<QELBasicEntity>> m_children;
-    std::unordered_map<const QELBasicEntity*, std::list<QELSharedHandle<QELBasicEntity>>::iterator>
-        m_childIndex;
+    std::uint32_t m_slot = 0;                                // this entity's slot in its parent's children
+    std::uint32_t m_emptySlots = 0;                          // slots of m_children left empty by a removal
+    std::vector<QELSharedHandle<QELBasicEntity>> m_children; // in order of addition
 };
 
 // The root of a tree of entities.
