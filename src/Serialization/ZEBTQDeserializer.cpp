@@ -65,20 +65,24 @@ struct Cursor {
 };
 constexpr std::uint32_t NoReading = 0xFFFFFFFFu; // a dropped cursor
 
-// The children array: the header, as many child pointers as the block holds, then as many numbers
-// of the names under which they were added.
-constexpr std::uint8_t Sorted = 1;     // the children are in name order
+// The children array: the header, then the child pointers. The name a child was added under, its
+// key, is kept in the child (KeyId).
+constexpr std::uint8_t Sorted = 1;     // the children are in the order of their keys
 constexpr std::uint8_t HasRanges = 2;  // GetElements (name, ...) handed out ranges of them
 constexpr std::uint8_t HasCursors = 4; // a name with more than one child has a cursor
-constexpr std::size_t ChildBytes = sizeof(ZEBTQDeserializer*) + sizeof(std::uint32_t);
+constexpr std::size_t ChildBytes = sizeof(ZEBTQDeserializer*);
 
 ZEBTQDeserializer** childPointers(ZEBTQTreeArrayHeader* header) {
     return ZEBTQTreeRecords<ZEBTQDeserializer*>(header);
 }
 
-std::uint32_t* childNames(ZEBTQTreeArrayHeader* header) {
-    return reinterpret_cast<std::uint32_t*>(childPointers(header) + header->capacity(ChildBytes));
-}
+// How a node's m_name stands to its own name and its key.
+constexpr std::uint8_t KeyIsName = 0; // m_name is the node's name, and its key when it has a parent
+constexpr std::uint8_t NameUnset = 1; // the node has no name of its own yet: m_name is its key
+constexpr std::uint8_t KeyApart = 2;  // m_name is the node's name; its key is in the tree's keys
+
+// Children sorted in place below this many; past it through a buffer.
+constexpr std::uint32_t InsertionSorted = 24;
 
 // Past this many, the children of a node are searched by halving and its attributes through the
 // tree's index.
@@ -148,6 +152,8 @@ public:
     std::unordered_map<AttributeKey, std::uint32_t, AttributeKeyHash> attributeIndex;
     // The cursors of the nodes that have some, an array of Cursor each.
     std::unordered_map<const ZEBTQDeserializer*, ZEBTQTreeRef> cursors;
+    // The keys of the children added under a name other than their own.
+    std::unordered_map<const ZEBTQDeserializer*, std::uint32_t> keys;
 };
 
 namespace {
@@ -171,7 +177,7 @@ ZEBTQReaderTree* ZEBTQReaderTree::make(const void* rootNode) {
 
 void ZEBTQReaderTree::drop(ZEBTQReaderTree* tree) {
     if (spareTrees.size() < SpareTrees && tree->small() && tree->readings.empty() && tree->ranges.empty() &&
-        tree->cursors.empty() && tree->attributeIndex.empty()) {
+        tree->cursors.empty() && tree->attributeIndex.empty() && tree->keys.empty()) {
         if (spareTrees.capacity() == 0)
             spareTrees.reserve(SpareTrees);
         spareTrees.emplace_back(tree);
@@ -238,7 +244,12 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
         ++moved;
 
         // Everything is read from the old store before the node moves.
-        const std::uint32_t name = translateName(node->NameId());
+        const std::uint32_t name = translateName(node->RawNameId());
+        if (node->m_keyState == KeyApart) {
+            const auto found = from.keys.find(node);
+            keys[node] = translateName(found->second);
+            from.keys.erase(found);
+        }
         const std::uint32_t version = versions(
             node->VersionId(), [&](std::uint32_t known) { return internVersion(from.version(known)); });
         if (node->m_type == ZEBTQSerializationVariable::String)
@@ -273,10 +284,6 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
             header->flags = old->flags;
             ZEBTQDeserializer* const* children = childPointers(old);
             std::copy(children, children + old->count, childPointers(header));
-            const std::uint32_t* childNamesOld = childNames(old);
-            std::uint32_t* childNamesNew = childNames(header);
-            for (std::uint32_t i = 0; i < old->count; ++i)
-                childNamesNew[i] = translateName(childNamesOld[i]);
             if (old->flags & HasCursors) {
                 auto found = from.cursors.find(node);
                 auto* oldCursors = ZEBTQTreeArray(from.arena, found->second);
@@ -412,10 +419,42 @@ ZEBTQReaderTree& ZEBTQDeserializer::Store() {
     return *m_store;
 }
 
-std::uint32_t ZEBTQDeserializer::NameId() const {
+std::uint32_t ZEBTQDeserializer::RawNameId() const {
     if (m_name != NameOverflow)
         return m_name;
     return m_store->nameOverflow.at(this);
+}
+
+std::uint32_t ZEBTQDeserializer::NameId() const {
+    return m_keyState == NameUnset ? 0 : RawNameId();
+}
+
+// The number of the name the node was added under, which orders it among its parent's children.
+std::uint32_t ZEBTQDeserializer::KeyId() const {
+    if (m_keyState == KeyApart)
+        return m_store->keys.at(this);
+    return RawNameId();
+}
+
+// Made a child under name `id`: the key goes to m_name unless the node has a name of its own that
+// differs.
+void ZEBTQDeserializer::SetKeyId(std::uint32_t id) {
+    m_added = 1;
+    const std::uint32_t own = NameId();
+    if (m_keyState == KeyApart)
+        m_store->keys.erase(this);
+    if (own == id) {
+        if (m_keyState != KeyIsName) {
+            SetNameId(id);
+            m_keyState = KeyIsName;
+        }
+    } else if (own == 0) {
+        SetNameId(id);
+        m_keyState = NameUnset;
+    } else {
+        m_store->keys[this] = id;
+        m_keyState = KeyApart;
+    }
 }
 
 void ZEBTQDeserializer::SetNameId(std::uint32_t id) {
@@ -490,7 +529,7 @@ const void* ZEBTQDeserializer::FindAttribute(std::u16string_view name) const {
     const auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
     if (header->count <= ScannedAttributes) {
         for (std::uint32_t i = 0; i < header->count; ++i)
-            if (m_store->name(records[i].name) == name)
+            if (ZEBTQSameName(m_store->name(records[i].name), name))
                 return &records[i];
         return nullptr;
     }
@@ -527,29 +566,46 @@ HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, bool& value)
 }
 
 void ZEBTQDeserializer::SortChildren() const {
-    // Sorted by name once, keeping the order of addition within a name; a node whose children
-    // came in name order (all of one name, say) is only looked through.
+    // Sorted by key once, keeping the order of addition within a key: a few children in place, by
+    // insertion, more through a buffer once they are found out of order.
     const ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
     const std::uint32_t count = header->count;
-    std::uint32_t* names = childNames(header);
+    ZEBTQDeserializer** children = childPointers(header);
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
         return a != b && tree.name(a) < tree.name(b);
     };
-    bool sorted = true;
-    for (std::uint32_t i = 1; i < count && sorted; ++i)
-        sorted = !before(names[i], names[i - 1]);
-    if (!sorted) {
-        ZEBTQDeserializer** children = childPointers(header);
+    if (count <= InsertionSorted) {
+        std::uint32_t keys[InsertionSorted];
+        for (std::uint32_t i = 0; i < count; ++i)
+            keys[i] = children[i]->KeyId();
+        for (std::uint32_t i = 1; i < count; ++i) {
+            if (!before(keys[i], keys[i - 1]))
+                continue;
+            const std::uint32_t key = keys[i];
+            ZEBTQDeserializer* const child = children[i];
+            std::uint32_t j = i;
+            do {
+                keys[j] = keys[j - 1];
+                children[j] = children[j - 1];
+                --j;
+            } while (j > 0 && before(key, keys[j - 1]));
+            keys[j] = key;
+            children[j] = child;
+        }
+    } else {
         std::vector<std::pair<std::uint32_t, ZEBTQDeserializer*>> order;
         order.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            order.emplace_back(names[i], children[i]);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](const auto& a, const auto& b) { return before(a.first, b.first); });
-        for (std::uint32_t i = 0; i < count; ++i) {
-            names[i] = order[i].first;
-            children[i] = order[i].second;
+            order.emplace_back(children[i]->KeyId(), children[i]);
+        bool sorted = true;
+        for (std::uint32_t i = 1; i < count && sorted; ++i)
+            sorted = !before(order[i].first, order[i - 1].first);
+        if (!sorted) {
+            std::stable_sort(order.begin(), order.end(),
+                             [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+            for (std::uint32_t i = 0; i < count; ++i)
+                children[i] = order[i].second;
         }
     }
     header->flags |= Sorted;
@@ -560,21 +616,30 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
         return false;
     const ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
-    const std::uint32_t count = header->count;
-    std::uint32_t* names = childNames(header);
     if (!(header->flags & Sorted))
         SortChildren();
+    const std::uint32_t count = header->count;
+    ZEBTQDeserializer* const* const children = childPointers(header);
+    // The end of the run of key `id` that starts at `first`.
+    const auto runEnd = [&](std::uint32_t first, std::uint32_t id) {
+        std::uint32_t last = first + 1;
+        while (last < count && children[last]->KeyId() == id)
+            ++last;
+        return last;
+    };
     if (count <= ScannedChildren) {
-        for (std::uint32_t i = 0; i < count;) {
-            std::uint32_t j = i + 1;
-            while (j < count && names[j] == names[i])
-                ++j;
-            if (tree.name(names[i]) == wanted) {
+        // The name of each run is compared.
+        std::uint32_t previous = ZEBTQTreeStore::NoName;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t key = children[i]->KeyId();
+            if (key == previous)
+                continue;
+            previous = key;
+            if (ZEBTQSameName(tree.name(key), wanted)) {
                 begin = i;
-                end = j;
+                end = runEnd(i, key);
                 return true;
             }
-            i = j;
         }
         return false;
     }
@@ -583,28 +648,32 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
     const std::uint32_t id = tree.find(wanted);
     if (id == ZEBTQTreeStore::NoName)
         return false;
-    const std::uint32_t* const all = names + count;
-    const std::uint32_t* first = names;
-    const std::uint32_t* last = nullptr;
+    std::uint32_t first = 0;
     if (count <= SearchedChildren) {
-        while (first != all && *first != id)
+        while (first < count && children[first]->KeyId() != id)
             ++first;
-        if (first == all)
+        if (first == count)
             return false;
-        last = first + 1;
-        while (last != all && *last == id)
-            ++last;
     } else {
-        first = std::lower_bound(first, all, wanted, [&](std::uint32_t known, std::u16string_view text) {
-            return tree.name(known) < text;
-        });
-        if (first == all || *first != id)
+        first = static_cast<std::uint32_t>(
+            std::lower_bound(children, children + count, wanted,
+                             [&](const ZEBTQDeserializer* known, std::u16string_view text) {
+                                 return tree.name(known->KeyId()) < text;
+                             }) -
+            children);
+        if (first == count || children[first]->KeyId() != id)
             return false;
-        last = std::upper_bound(first, all, id,
-                                [](std::uint32_t sought, std::uint32_t known) { return sought != known; });
+        begin = first;
+        end = static_cast<std::uint32_t>(
+            std::upper_bound(children + first, children + count, id,
+                             [](std::uint32_t sought, const ZEBTQDeserializer* known) {
+                                 return sought != known->KeyId();
+                             }) -
+            children);
+        return true;
     }
-    begin = static_cast<std::uint32_t>(first - names);
-    end = static_cast<std::uint32_t>(last - names);
+    begin = first;
+    end = runEnd(first, id);
     return true;
 }
 
@@ -779,7 +848,27 @@ bool ZEBTQDeserializer::HasElement(const std::u16string& name) const {
 }
 
 void ZEBTQDeserializer::SetId(const std::u16string& name) {
-    SetNameId(Store().intern(name));
+    ZEBTQReaderTree& tree = Store();
+    const std::uint32_t id = tree.intern(name);
+    if (m_added) {
+        // The key stays: a name other than the key moves the key apart.
+        if (m_keyState == KeyApart) {
+            const auto found = tree.keys.find(this);
+            if (found->second == id) {
+                tree.keys.erase(found);
+                m_keyState = KeyIsName;
+            }
+        } else {
+            const std::uint32_t key = RawNameId();
+            if (key != id) {
+                tree.keys[this] = key;
+                m_keyState = KeyApart;
+            } else {
+                m_keyState = KeyIsName;
+            }
+        }
+    }
+    SetNameId(id);
 }
 
 void ZEBTQDeserializer::SetOwnValue(Type type, std::uint64_t value) {
@@ -884,37 +973,21 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
         }
     }
     const std::uint32_t id = tree->intern(name);
+    owned->SetKeyId(id);
     ZEBTQTreeRef children = m_children;
-    const bool first = children == 0;
-    // The parallel arrays of the children move together, so the array grows here by hand.
-    if (first) {
+    if (children == 0) {
         children = ZEBTQTreeNewArray(tree->arena, 1, ChildBytes);
         ZEBTQTreeArray(tree->arena, children)->flags = Sorted;
+        m_children = children;
     }
     auto* header = ZEBTQTreeArray(tree->arena, children);
-    if (header->count == header->capacity(ChildBytes)) {
-        const ZEBTQTreeRef larger =
-            ZEBTQTreeNewArray(tree->arena, std::size_t{header->count} + 1, ChildBytes);
-        header = ZEBTQTreeArray(tree->arena, children);
-        auto* moved = ZEBTQTreeArray(tree->arena, larger);
-        std::copy(childPointers(header), childPointers(header) + header->count, childPointers(moved));
-        std::copy(childNames(header), childNames(header) + header->count, childNames(moved));
-        moved->count = header->count;
-        moved->flags = header->flags;
-        tree->arena.releaseBlock(children, header->sizeClass);
-        children = larger;
-        header = moved;
-    }
     const std::uint32_t count = header->count;
     if (count > 0 && (header->flags & Sorted)) {
-        const std::uint32_t last = childNames(header)[count - 1];
+        const std::uint32_t last = childPointers(header)[count - 1]->KeyId();
         if (last != id && tree->name(id) < tree->name(last))
             header->flags &= static_cast<std::uint8_t>(~Sorted);
     }
-    childPointers(header)[count] = owned.release();
-    childNames(header)[count] = id;
-    header->count = count + 1;
-    m_children = children;
+    *static_cast<ZEBTQDeserializer**>(ZEBTQTreeAppend(tree->arena, m_children, ChildBytes)) = owned.release();
 }
 
 void ZEBTQDeserializer::StopReading() const {

@@ -176,7 +176,7 @@ void ZEBTQTreeStore::indexName(std::uint32_t id, std::uint32_t hash) {
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     // A host often gives the same name twice in a row (a node's name, then the name it is added
     // under), so the last one is compared first.
-    if (m_lastName != 0 && m_names[m_lastName - 1] == name)
+    if (m_lastName != 0 && ZEBTQSameName(m_names[m_lastName - 1], name))
         return m_lastName;
     const std::uint32_t known = find(name);
     if (known != NoName) {
@@ -213,7 +213,7 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
     if (m_nameIndex.empty()) {
         // A store with few names (a node built on its own) looks through them.
         for (std::size_t i = 0; i < m_names.size(); ++i)
-            if (m_names[i] == name)
+            if (ZEBTQSameName(m_names[i], name))
                 return static_cast<std::uint32_t>(i + 1);
         return NoName;
     }
@@ -224,7 +224,7 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
         if (slot == 0)
             return NoName;
         const auto id = static_cast<std::uint32_t>(slot);
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && m_names[id - 1] == name)
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && ZEBTQSameName(m_names[id - 1], name))
             return id;
     }
 }
@@ -232,7 +232,7 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
 std::uint32_t ZEBTQTreeStore::internVersion(std::u16string_view tag) {
     if (tag == std::u16string_view(ZEBTQNewestVersion))
         return 0;
-    if (m_lastVersion != 0 && name(m_versions[m_lastVersion - 1]) == tag)
+    if (m_lastVersion != 0 && ZEBTQSameName(name(m_versions[m_lastVersion - 1]), tag))
         return m_lastVersion;
     const std::uint32_t nameId = intern(tag);
     if (m_versionOfName.size() <= nameId)

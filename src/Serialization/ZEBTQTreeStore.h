@@ -63,6 +63,12 @@ private:
     std::vector<ZEBTQTreeRef> m_free; // per size class, the first free block (linked through it)
 };
 
+// Whether two names are the same: lengths first, then the code units at once.
+inline bool ZEBTQSameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 // The names and version tags of one tree, each kept once, and the texts of its values.
 class ZEBTQTreeStore {
 public:
