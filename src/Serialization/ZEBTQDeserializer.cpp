@@ -139,6 +139,14 @@ public:
         return static_cast<std::uint32_t>(readings.size());
     }
 
+    // A node's key (KeyId), the common case in line: the library's own members are not inlined
+    // across calls, as they may be replaced where the library is loaded.
+    static std::uint32_t keyOf(const ZEBTQDeserializer* node) {
+        if (node->m_keyState != KeyApart && node->m_name != NameOverflow)
+            return node->m_name;
+        return node->KeyId();
+    }
+
     // Moves `top` and every node below it from `from` into this store.
     void take(ZEBTQDeserializer* top, ZEBTQReaderTree& from);
     // Deletes every node below `root`.
@@ -578,7 +586,7 @@ void ZEBTQDeserializer::SortChildren() const {
     if (count <= InsertionSorted) {
         std::uint32_t keys[InsertionSorted];
         for (std::uint32_t i = 0; i < count; ++i)
-            keys[i] = children[i]->KeyId();
+            keys[i] = ZEBTQReaderTree::keyOf(children[i]);
         for (std::uint32_t i = 1; i < count; ++i) {
             if (!before(keys[i], keys[i - 1]))
                 continue;
@@ -597,7 +605,7 @@ void ZEBTQDeserializer::SortChildren() const {
         std::vector<std::pair<std::uint32_t, ZEBTQDeserializer*>> order;
         order.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            order.emplace_back(children[i]->KeyId(), children[i]);
+            order.emplace_back(ZEBTQReaderTree::keyOf(children[i]), children[i]);
         bool sorted = true;
         for (std::uint32_t i = 1; i < count && sorted; ++i)
             sorted = !before(order[i].first, order[i - 1].first);
@@ -623,7 +631,7 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
     // The end of the run of key `id` that starts at `first`.
     const auto runEnd = [&](std::uint32_t first, std::uint32_t id) {
         std::uint32_t last = first + 1;
-        while (last < count && children[last]->KeyId() == id)
+        while (last < count && ZEBTQReaderTree::keyOf(children[last]) == id)
             ++last;
         return last;
     };
@@ -631,7 +639,7 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
         // The name of each run is compared.
         std::uint32_t previous = ZEBTQTreeStore::NoName;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t key = children[i]->KeyId();
+            const std::uint32_t key = ZEBTQReaderTree::keyOf(children[i]);
             if (key == previous)
                 continue;
             previous = key;
@@ -650,7 +658,7 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
         return false;
     std::uint32_t first = 0;
     if (count <= SearchedChildren) {
-        while (first < count && children[first]->KeyId() != id)
+        while (first < count && ZEBTQReaderTree::keyOf(children[first]) != id)
             ++first;
         if (first == count)
             return false;
@@ -658,16 +666,16 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
         first = static_cast<std::uint32_t>(
             std::lower_bound(children, children + count, wanted,
                              [&](const ZEBTQDeserializer* known, std::u16string_view text) {
-                                 return tree.name(known->KeyId()) < text;
+                                 return tree.name(ZEBTQReaderTree::keyOf(known)) < text;
                              }) -
             children);
-        if (first == count || children[first]->KeyId() != id)
+        if (first == count || ZEBTQReaderTree::keyOf(children[first]) != id)
             return false;
         begin = first;
         end = static_cast<std::uint32_t>(
             std::upper_bound(children + first, children + count, id,
                              [](std::uint32_t sought, const ZEBTQDeserializer* known) {
-                                 return sought != known->KeyId();
+                                 return sought != ZEBTQReaderTree::keyOf(known);
                              }) -
             children);
         return true;
@@ -801,7 +809,8 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::All(const ZEBTQDeserializer& node) 
         node.SortChildren();
     ZEBTQDeserializer* const* all = childPointers(header);
     for (std::uint32_t i = 0; i < header->count; ++i)
-        node.Reached(all[i]);
+        all[i]->m_reading = node.m_reading; // as Reached does
+
     return {all, header->count};
 }
 
@@ -812,7 +821,7 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::Named(const ZEBTQDeserializer& node
         return {};
     ZEBTQDeserializer* const* children = childPointers(ZEBTQTreeArray(node.m_store->arena, node.m_children));
     for (std::uint32_t i = first; i < last; ++i)
-        node.Reached(children[i]);
+        children[i]->m_reading = node.m_reading; // as Reached does
     return {children + first, last - first};
 }
 
@@ -983,7 +992,7 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
     auto* header = ZEBTQTreeArray(tree->arena, children);
     const std::uint32_t count = header->count;
     if (count > 0 && (header->flags & Sorted)) {
-        const std::uint32_t last = childPointers(header)[count - 1]->KeyId();
+        const std::uint32_t last = ZEBTQReaderTree::keyOf(childPointers(header)[count - 1]);
         if (last != id && tree->name(id) < tree->name(last))
             header->flags &= static_cast<std::uint8_t>(~Sorted);
     }

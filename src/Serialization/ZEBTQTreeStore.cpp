@@ -173,15 +173,38 @@ void ZEBTQTreeStore::indexName(std::uint32_t id, std::uint32_t hash) {
     m_nameIndex[k] = (std::uint64_t{hash} << 32) | id;
 }
 
+std::size_t ZEBTQTreeStore::recentSlot(std::u16string_view name) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data(), std::min<std::size_t>(name.size(), 4) * sizeof(char16_t));
+    const std::uint64_t tail = (std::uint64_t{name.size()} << 16) | name.back();
+    return static_cast<std::size_t>(((word ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >>
+                                    (64 - RecentBits));
+}
+
+std::uint32_t ZEBTQTreeStore::recent(std::u16string_view name) const noexcept {
+    const std::uint32_t id = m_recent[recentSlot(name)];
+    return id != 0 && id <= m_names.size() && ZEBTQSameName(m_names[id - 1], name) ? id : NoName;
+}
+
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     // A host often gives the same name twice in a row (a node's name, then the name it is added
-    // under), so the last one is compared first.
+    // under), so the last one is compared first, then the recent ones.
     if (m_lastName != 0 && ZEBTQSameName(m_names[m_lastName - 1], name))
         return m_lastName;
+    if (name.empty())
+        return 0;
+    const std::size_t slot = recentSlot(name);
+    {
+        const std::uint32_t id = m_recent[slot];
+        if (id != 0 && id <= m_names.size() && ZEBTQSameName(m_names[id - 1], name)) {
+            m_lastName = id;
+            return id;
+        }
+    }
     const std::uint32_t known = find(name);
     if (known != NoName) {
-        if (known != 0)
-            m_lastName = known;
+        m_lastName = known;
+        m_recent[slot] = known;
         return known;
     }
     const ZEBTQTreeRef ref = arena.allocate(name.size() * sizeof(char16_t));
@@ -204,12 +227,15 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
         throw;
     }
     m_lastName = id;
+    m_recent[slot] = id;
     return id;
 }
 
 std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
     if (name.empty())
         return 0;
+    if (const std::uint32_t id = recent(name); id != NoName)
+        return id;
     if (m_nameIndex.empty()) {
         // A store with few names (a node built on its own) looks through them.
         for (std::size_t i = 0; i < m_names.size(); ++i)

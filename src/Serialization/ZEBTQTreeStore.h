@@ -116,6 +116,13 @@ private:
     std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
     // Names are short: a word-at-a-time hash is much cheaper than the library's byte hash.
     static std::uint32_t hashName(std::u16string_view name) noexcept;
+    // The names interned last, by a hash of their length and first code units that is cheaper
+    // still: a tree takes the same few names over and over. A slot holds a name's number, or 0;
+    // a number is only taken once its text is compared, so a reset store may keep stale ones.
+    static constexpr unsigned RecentBits = 6;
+    static std::size_t recentSlot(std::u16string_view name) noexcept;
+    std::uint32_t recent(std::u16string_view name) const noexcept;
+    std::uint32_t m_recent[std::size_t{1} << RecentBits] = {};
     // Adds name `id` to the index, which grows to stay at most half full.
     void indexName(std::uint32_t id, std::uint32_t hash);
     // The index of names past ScannedNames: open addressing, each slot the name's hash in its high
