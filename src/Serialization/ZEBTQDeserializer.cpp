@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,12 +49,30 @@ template <class Number> bool numberFromText(std::u16string_view text, const char
     return true;
 }
 
-// An attribute in the store: its name's number, its type and its value as a node keeps its own.
+// An attribute in the store: its name's number, its type and its value as a node keeps its own,
+// but for a Double, whose eight bytes are kept in the store apart (the place of them here).
 struct AttributeRecord {
     std::uint32_t name;
     std::uint32_t type;
-    std::uint64_t value;
+    std::uint32_t value;
 };
+
+// An attribute's value as a record keeps it, and as a node keeps its own.
+std::uint32_t keptValue(ZEBTQTreeStore& store, std::uint32_t type, std::uint64_t value) {
+    if (type != ZEBTQSerializationVariable::Double)
+        return static_cast<std::uint32_t>(value);
+    const ZEBTQTreeRef ref = store.arena.allocate(sizeof(value));
+    std::memcpy(store.arena.at(ref), &value, sizeof(value));
+    return ref;
+}
+
+std::uint64_t valueOf(const ZEBTQTreeStore& store, const AttributeRecord& record) {
+    if (record.type != ZEBTQSerializationVariable::Double)
+        return record.value;
+    std::uint64_t value;
+    std::memcpy(&value, store.arena.at(record.value), sizeof(value));
+    return value;
+}
 
 // The read cursor of a name with more than one child: the range of the name in the sorted
 // children, the position of the cursor in it and the reading that set it.
@@ -277,6 +296,8 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
                 copied[i].name = translateName(records[i].name);
                 if (records[i].type == ZEBTQSerializationVariable::String)
                     copied[i].value = storeText(from.text(static_cast<ZEBTQTreeRef>(records[i].value)));
+                else if (records[i].type == ZEBTQSerializationVariable::Double)
+                    copied[i].value = keptValue(*this, records[i].type, valueOf(from, records[i]));
                 if (old->count > ScannedAttributes)
                     attributeIndex[AttributeKey{node, copied[i].name}] = i;
             }
@@ -554,7 +575,7 @@ template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(std::u16string_v
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    return convert(m_store, found->type, found->value, value);
+    return convert(m_store, found->type, valueOf(*m_store, *found), value);
 }
 
 HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, int& value) const {
@@ -906,6 +927,7 @@ void ZEBTQDeserializer::SetValue(bool value) {
 void ZEBTQDeserializer::SetAttribute(const std::u16string& name, Type type, std::uint64_t value) {
     ZEBTQReaderTree& tree = Store();
     const std::uint32_t id = tree.intern(name);
+    const std::uint32_t kept = keptValue(tree, type, value);
     if (m_attributes != 0) {
         auto* header = ZEBTQTreeArray(tree.arena, m_attributes);
         auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
@@ -921,13 +943,13 @@ void ZEBTQDeserializer::SetAttribute(const std::u16string& name, Type type, std:
         }
         if (known) {
             known->type = type;
-            known->value = value;
+            known->value = kept;
             return;
         }
     }
     auto* record =
         static_cast<AttributeRecord*>(ZEBTQTreeAppend(tree.arena, m_attributes, sizeof(AttributeRecord)));
-    *record = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
+    *record = AttributeRecord{id, static_cast<std::uint32_t>(type), kept};
     auto* header = ZEBTQTreeArray(tree.arena, m_attributes);
     if (header->count == ScannedAttributes + 1) {
         const auto* records = ZEBTQTreeRecords<AttributeRecord>(header);

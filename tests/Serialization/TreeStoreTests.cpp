@@ -500,6 +500,63 @@ TEST(ReaderTreeBuilding, ChildrenAreFoundByTheNameTheyWereAddedUnder) {
     }
 }
 
+// Attributes of every type, one replaced by another of another type, read the same on a node built
+// on its own, once it joins a larger tree and once a larger part joins it.
+TEST(ReaderTreeBuilding, AttributesOfEveryTypeSurviveJoining) {
+    const auto build = [] {
+        auto node = std::make_unique<MemoryReader>();
+        node->addAttribute(u"d", 2.5);
+        node->addAttribute(u"i", -7);
+        node->addAttribute(u"b", true);
+        node->addAttribute(u"s", u"text");
+        node->addAttribute(u"swapped", 1.25);
+        node->addAttribute(u"swapped", 9);
+        node->addAttribute(u"again", 4);
+        node->addAttribute(u"again", -0.5);
+        return node;
+    };
+    const auto check = [](const ZEBTQDeserializer& node) {
+        double d = 0;
+        int i = 0;
+        bool b = false;
+        std::u16string text;
+        EXPECT_EQ(node.GetAttribute(u"d", d), S_OK);
+        EXPECT_EQ(d, 2.5);
+        EXPECT_EQ(node.GetAttribute(u"i", i), S_OK);
+        EXPECT_EQ(i, -7);
+        EXPECT_EQ(node.GetAttribute(u"b", b), S_OK);
+        EXPECT_TRUE(b);
+        EXPECT_EQ(node.GetAttribute(u"s", text), S_OK);
+        EXPECT_EQ(text, u"text");
+        EXPECT_EQ(node.GetAttribute(u"swapped", i), S_OK);
+        EXPECT_EQ(i, 9);
+        EXPECT_EQ(node.GetAttribute(u"again", d), S_OK);
+        EXPECT_EQ(d, -0.5);
+        zebtq_test::ReportCapture reports;
+        EXPECT_EQ(node.GetAttribute(u"swapped", d), E_FAIL);
+    };
+    check(*build());
+    MemoryReader larger;
+    for (int i = 0; i < 100; ++i)
+        larger.addChild(numbered(u"other", i))->addAttribute(u"d", 0.25 * i);
+    check(*larger.addChild(u"node", build().release()));
+    const std::unique_ptr<MemoryReader> node = build();
+    auto part = std::make_unique<MemoryReader>();
+    for (int i = 0; i < 100; ++i)
+        part->addChild(numbered(u"p", i))->addAttribute(u"d", 0.5 * i);
+    node->addChild(u"part", part.release());
+    check(*node);
+    double d = 0;
+    ZEBTQDeserializer* p99 = nullptr;
+    ZEBTQDeserializer* added = nullptr;
+    node->GetElement(u"part", added);
+    ASSERT_NE(added, nullptr);
+    added->GetElement(u"p99", p99);
+    ASSERT_NE(p99, nullptr);
+    EXPECT_EQ(p99->GetAttribute(u"d", d), S_OK);
+    EXPECT_EQ(d, 49.5);
+}
+
 // Children of a few names added in a mixed order are sorted by name keeping the order of addition
 // within a name, for as few children as are sorted in place and for many more.
 TEST(ReaderTreeBuilding, SortingKeepsTheOrderOfAdditionWithinAName) {
