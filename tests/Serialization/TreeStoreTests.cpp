@@ -393,18 +393,39 @@ TEST(TreeScale, LongTextsAndManyChildren) {
     }
 }
 
+// A child as it was added: the name it was added under, its own name and its value.
+struct Added {
+    std::u16string key;
+    std::u16string own;
+    int value;
+};
+
+// GetElements lists the children in the order of their keys, within a key in the order of addition.
+void expectListedByKey(const ZEBTQDeserializer& node, std::vector<Added> added) {
+    std::stable_sort(added.begin(), added.end(),
+                     [](const Added& a, const Added& b) { return a.key < b.key; });
+    ZEBTQDeserializer::ChildList all;
+    ASSERT_EQ(node.GetElements(all), S_OK);
+    ASSERT_EQ(all.size(), added.size());
+    std::size_t i = 0;
+    for (ZEBTQDeserializer* child : all) {
+        int value = -1;
+        std::u16string name = u"unset";
+        EXPECT_EQ(child->GetValue(value), S_OK);
+        EXPECT_EQ(child->GetId(name), S_OK);
+        EXPECT_EQ(value, added[i].value);
+        EXPECT_EQ(name, added[i].own);
+        ++i;
+    }
+}
+
 // The names a node's children were added under order and find them, whatever the children call
 // themselves: a child named after it was added under another name (top-down), one added under a name
 // other than its own (bottom-up), one renamed back to the name it was added under, and one never
 // named, among many children added under their own names; the same once the node joins a larger
 // tree and once a larger part joins it.
 TEST(ReaderTreeBuilding, ChildrenAreFoundByTheNameTheyWereAddedUnder) {
-    struct Expected {
-        std::u16string key;
-        std::u16string own;
-        int value;
-    };
-    const auto build = [](int ownNamed, std::vector<Expected>& expected) {
+    const auto build = [](int ownNamed, std::vector<Added>& expected) {
         auto node = std::make_unique<MemoryReader>();
         const auto add = [&](MemoryReader* child, const std::u16string& key, const std::u16string& own) {
             child->setValue(static_cast<int>(expected.size()));
@@ -431,28 +452,12 @@ TEST(ReaderTreeBuilding, ChildrenAreFoundByTheNameTheyWereAddedUnder) {
         add(node->addChild(u"z", new MemoryReader), u"z", u"");
         return node;
     };
-    const auto check = [](const ZEBTQDeserializer& read, const std::vector<Expected>& expected) {
-        // Every child listed in the order of its key, within a key in the order of addition.
-        std::vector<Expected> sorted = expected;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Expected& a, const Expected& b) { return a.key < b.key; });
-        ZEBTQDeserializer::ChildList all;
-        ASSERT_EQ(read.GetElements(all), S_OK);
-        ASSERT_EQ(all.size(), sorted.size());
-        std::size_t i = 0;
-        for (ZEBTQDeserializer* child : all) {
-            int value = -1;
-            std::u16string name = u"unset";
-            EXPECT_EQ(child->GetValue(value), S_OK);
-            EXPECT_EQ(child->GetId(name), S_OK);
-            EXPECT_EQ(value, sorted[i].value);
-            EXPECT_EQ(name, sorted[i].own);
-            ++i;
-        }
+    const auto check = [](const ZEBTQDeserializer& read, const std::vector<Added>& expected) {
+        expectListedByKey(read, expected);
         // Each key hands out its children in the order of addition; own names find nothing.
         for (const std::u16string key : {u"a", u"b", u"c1", u"z"}) {
             std::vector<int> values;
-            for (const Expected& e : expected)
+            for (const Added& e : expected)
                 if (e.key == key)
                     values.push_back(e.value);
             for (const int want : values) {
@@ -468,13 +473,13 @@ TEST(ReaderTreeBuilding, ChildrenAreFoundByTheNameTheyWereAddedUnder) {
     for (const int ownNamed : {3, 12, 80}) {
         SCOPED_TRACE(ownNamed);
         {
-            std::vector<Expected> expected;
+            std::vector<Added> expected;
             const std::unique_ptr<MemoryReader> node = build(ownNamed, expected);
             check(*node, expected);
         }
         {
             // The node joins a larger tree.
-            std::vector<Expected> expected;
+            std::vector<Added> expected;
             MemoryReader larger;
             for (int i = 0; i < 200; ++i)
                 larger.addChild(numbered(u"other", i))->setValue(i);
@@ -483,7 +488,7 @@ TEST(ReaderTreeBuilding, ChildrenAreFoundByTheNameTheyWereAddedUnder) {
         }
         {
             // A larger part joins the node.
-            std::vector<Expected> expected;
+            std::vector<Added> expected;
             const std::unique_ptr<MemoryReader> node = build(ownNamed, expected);
             auto part = std::make_unique<MemoryReader>();
             for (int i = 0; i < 300; ++i)
@@ -564,27 +569,13 @@ TEST(ReaderTreeBuilding, SortingKeepsTheOrderOfAdditionWithinAName) {
     for (const int count : {2, 5, 8, 9, 23, 24, 25, 64, 65, 300}) {
         SCOPED_TRACE(count);
         MemoryReader node;
-        std::vector<std::pair<std::u16string, int>> expected;
+        std::vector<Added> added;
         for (int i = 0; i < count; ++i) {
             const std::u16string name = names[(i * 5 + i / 8) % 8];
             node.addChild(name)->setValue(i);
-            expected.emplace_back(name, i);
+            added.push_back({name, name, i});
         }
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        ZEBTQDeserializer::ChildList all;
-        ASSERT_EQ(node.GetElements(all), S_OK);
-        ASSERT_EQ(all.size(), expected.size());
-        std::size_t i = 0;
-        for (ZEBTQDeserializer* child : all) {
-            int value = -1;
-            std::u16string name;
-            child->GetValue(value);
-            child->GetId(name);
-            EXPECT_EQ(name, expected[i].first);
-            EXPECT_EQ(value, expected[i].second);
-            ++i;
-        }
+        expectListedByKey(node, added);
         for (const char16_t* name : {u"a", u"b", u"c", u"m"}) {
             ZEBTQDeserializer::ChildList::const_iterator begin;
             ZEBTQDeserializer::ChildList::const_iterator end;
