@@ -165,6 +165,10 @@ public:
             return node->m_name;
         return node->KeyId();
     }
+    // The number in m_name (RawNameId), in line.
+    static std::uint32_t rawNameOf(const ZEBTQDeserializer* node) {
+        return node->m_name != NameOverflow ? node->m_name : node->RawNameId();
+    }
 
     // Moves `top` and every node below it from `from` into this store.
     void take(ZEBTQDeserializer* top, ZEBTQReaderTree& from);
@@ -469,7 +473,7 @@ std::uint32_t ZEBTQDeserializer::KeyId() const {
 // differs.
 void ZEBTQDeserializer::SetKeyId(std::uint32_t id) {
     m_added = 1;
-    const std::uint32_t own = NameId();
+    const std::uint32_t own = m_keyState == NameUnset ? 0 : ZEBTQReaderTree::rawNameOf(this);
     if (m_keyState == KeyApart)
         m_store->keys.erase(this);
     if (own == id) {
@@ -889,7 +893,7 @@ void ZEBTQDeserializer::SetId(const std::u16string& name) {
                 m_keyState = KeyIsName;
             }
         } else {
-            const std::uint32_t key = RawNameId();
+            const std::uint32_t key = ZEBTQReaderTree::rawNameOf(this);
             if (key != id) {
                 tree.keys[this] = key;
                 m_keyState = KeyApart;

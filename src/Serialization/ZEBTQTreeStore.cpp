@@ -175,7 +175,11 @@ void ZEBTQTreeStore::indexName(std::uint32_t id, std::uint32_t hash) {
 
 std::size_t ZEBTQTreeStore::recentSlot(std::u16string_view name) noexcept {
     std::uint64_t word = 0;
-    std::memcpy(&word, name.data(), std::min<std::size_t>(name.size(), 4) * sizeof(char16_t));
+    if (name.size() >= 4)
+        std::memcpy(&word, name.data(), sizeof(word));
+    else
+        for (std::size_t i = 0; i < name.size(); ++i)
+            word |= std::uint64_t{name[i]} << (16 * i);
     const std::uint64_t tail = (std::uint64_t{name.size()} << 16) | name.back();
     return static_cast<std::size_t>(((word ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >>
                                     (64 - RecentBits));
@@ -201,7 +205,7 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
             return id;
         }
     }
-    const std::uint32_t known = find(name);
+    const std::uint32_t known = lookUp(name);
     if (known != NoName) {
         m_lastName = known;
         m_recent[slot] = known;
@@ -236,6 +240,10 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
         return 0;
     if (const std::uint32_t id = recent(name); id != NoName)
         return id;
+    return lookUp(name);
+}
+
+std::uint32_t ZEBTQTreeStore::lookUp(std::u16string_view name) const {
     if (m_nameIndex.empty()) {
         // A store with few names (a node built on its own) looks through them.
         for (std::size_t i = 0; i < m_names.size(); ++i)

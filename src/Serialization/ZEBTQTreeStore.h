@@ -63,10 +63,26 @@ private:
     std::vector<ZEBTQTreeRef> m_free; // per size class, the first free block (linked through it)
 };
 
-// Whether two names are the same: lengths first, then the code units at once.
+// Whether two names are the same: lengths first, then the code units eight bytes at a time, in
+// line (names are short, and a call to compare them costs more than comparing them).
 inline bool ZEBTQSameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    if (a.size() != b.size())
+        return false;
+    const char16_t* p = a.data();
+    const char16_t* q = b.data();
+    std::size_t n = a.size();
+    for (; n >= 4; n -= 4, p += 4, q += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, p, sizeof(x));
+        std::memcpy(&y, q, sizeof(y));
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n, ++p, ++q)
+        if (*p != *q)
+            return false;
+    return true;
 }
 
 // The names and version tags of one tree, each kept once, and the texts of its values.
@@ -122,6 +138,8 @@ private:
     static constexpr unsigned RecentBits = 6;
     static std::size_t recentSlot(std::u16string_view name) noexcept;
     std::uint32_t recent(std::u16string_view name) const noexcept;
+    // The number of a name that is not empty, through the names or their index (NoName: unknown).
+    std::uint32_t lookUp(std::u16string_view name) const;
     std::uint32_t m_recent[std::size_t{1} << RecentBits] = {};
     // Adds name `id` to the index, which grows to stay at most half full.
     void indexName(std::uint32_t id, std::uint32_t hash);
