@@ -600,7 +600,7 @@ HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, bool& value)
 
 void ZEBTQDeserializer::SortChildren() const {
     // Sorted by key once, keeping the order of addition within a key: a few children in place, by
-    // insertion, more through a buffer once they are found out of order.
+    // insertion, more through a buffer.
     const ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
     const std::uint32_t count = header->count;
@@ -631,15 +631,10 @@ void ZEBTQDeserializer::SortChildren() const {
         order.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
             order.emplace_back(ZEBTQReaderTree::keyOf(children[i]), children[i]);
-        bool sorted = true;
-        for (std::uint32_t i = 1; i < count && sorted; ++i)
-            sorted = !before(order[i].first, order[i - 1].first);
-        if (!sorted) {
-            std::stable_sort(order.begin(), order.end(),
-                             [&](const auto& a, const auto& b) { return before(a.first, b.first); });
-            for (std::uint32_t i = 0; i < count; ++i)
-                children[i] = order[i].second;
-        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+        for (std::uint32_t i = 0; i < count; ++i)
+            children[i] = order[i].second;
     }
     header->flags |= Sorted;
 }
@@ -835,7 +830,6 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::All(const ZEBTQDeserializer& node) 
     ZEBTQDeserializer* const* all = childPointers(header);
     for (std::uint32_t i = 0; i < header->count; ++i)
         all[i]->m_reading = node.m_reading; // as Reached does
-
     return {all, header->count};
 }
 
@@ -1021,6 +1015,11 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
         const std::uint32_t last = ZEBTQReaderTree::keyOf(childPointers(header)[count - 1]);
         if (last != id && tree->name(id) < tree->name(last))
             header->flags &= static_cast<std::uint8_t>(~Sorted);
+    }
+    if (count < header->capacity(ChildBytes)) {
+        childPointers(header)[count] = owned.release();
+        header->count = count + 1;
+        return;
     }
     *static_cast<ZEBTQDeserializer**>(ZEBTQTreeAppend(tree->arena, m_children, ChildBytes)) = owned.release();
 }

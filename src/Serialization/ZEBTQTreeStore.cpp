@@ -173,18 +173,6 @@ void ZEBTQTreeStore::indexName(std::uint32_t id, std::uint32_t hash) {
     m_nameIndex[k] = (std::uint64_t{hash} << 32) | id;
 }
 
-std::size_t ZEBTQTreeStore::recentSlot(std::u16string_view name) noexcept {
-    std::uint64_t word = 0;
-    if (name.size() >= 4)
-        std::memcpy(&word, name.data(), sizeof(word));
-    else
-        for (std::size_t i = 0; i < name.size(); ++i)
-            word |= std::uint64_t{name[i]} << (16 * i);
-    const std::uint64_t tail = (std::uint64_t{name.size()} << 16) | name.back();
-    return static_cast<std::size_t>(((word ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >>
-                                    (64 - RecentBits));
-}
-
 std::uint32_t ZEBTQTreeStore::recent(std::u16string_view name) const noexcept {
     const std::uint32_t id = m_recent[recentSlot(name)];
     return id != 0 && id <= m_names.size() && ZEBTQSameName(m_names[id - 1], name) ? id : NoName;

@@ -136,7 +136,17 @@ private:
     // still: a tree takes the same few names over and over. A slot holds a name's number, or 0;
     // a number is only taken once its text is compared, so a reset store may keep stale ones.
     static constexpr unsigned RecentBits = 6;
-    static std::size_t recentSlot(std::u16string_view name) noexcept;
+    static std::size_t recentSlot(std::u16string_view name) noexcept {
+        std::uint64_t word = 0;
+        if (name.size() >= 4)
+            std::memcpy(&word, name.data(), sizeof(word));
+        else
+            for (std::size_t i = 0; i < name.size(); ++i)
+                word |= std::uint64_t{name[i]} << (16 * i);
+        const std::uint64_t tail = (std::uint64_t{name.size()} << 16) | name.back();
+        return static_cast<std::size_t>(((word ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >>
+                                        (64 - RecentBits));
+    }
     std::uint32_t recent(std::u16string_view name) const noexcept;
     // The number of a name that is not empty, through the names or their index (NoName: unknown).
     std::uint32_t lookUp(std::u16string_view name) const;
