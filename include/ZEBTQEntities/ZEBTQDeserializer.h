@@ -103,7 +103,10 @@ private:
     void Clean();
     ZEBTQReaderTree& Store();
     std::uint32_t NameId() const;
+    std::uint32_t KeyId() const;
+    std::uint32_t RawNameId() const;
     void SetNameId(std::uint32_t id);
+    void SetKeyId(std::uint32_t id);
     std::uint32_t VersionId() const;
     void SetVersionId(std::uint32_t id);
     void SetOwnValue(ZEBTQSerializationVariable::Type type, std::uint64_t value);
@@ -119,15 +122,20 @@ private:
     void Reached(ZEBTQDeserializer* child) const;
 
     // A node is a small record; what varies in size and the names, interned once, live in the
-    // store of its tree. Children are one array per node in the store, sorted by name when they are
-    // first read, so that the children of one name are a range of it; a name with more than one
-    // child keeps its read cursor beside the array. Building a tree bottom-up joins the stores of
-    // its parts: the smaller part is copied into the larger one's.
+    // store of its tree. Children are one array of pointers per node in the store, sorted by the
+    // names they were added under when they are first read, so that the children of one name are a
+    // range of it; a name with more than one child keeps its read cursor beside the array. The name
+    // a child was added under is kept in the child: almost always it is the child's own name. Building a tree
+    // bottom-up joins the stores of its parts: the smaller part is copied into the larger one's.
     ZEBTQReaderTree* m_store = nullptr; // null until the node holds something that needs it
     std::uint64_t m_value = 0;          // the value of the node's type (a text: its place in the store)
-    std::uint16_t m_name = 0;           // the name's number (0: the empty name)
+    std::uint16_t m_name = 0;           // the number of the name or of the key (0: the empty name)
     std::uint8_t m_version = 0;         // the tag's number (0: the newest tag)
-    std::uint8_t m_type = 0;
+    std::uint8_t m_type : 4 = 0;
+    // How the number in m_name relates to the name the node was added under (its key in its
+    // parent's children), see KeyId.
+    std::uint8_t m_keyState : 2 = 0;
+    std::uint8_t m_added : 1 = 0;        // the node is a child of another
     mutable std::uint32_t m_reading = 0; // the reading this node takes part in (its number in the store)
     std::uint32_t m_children = 0;        // the array of children in the store (0: none)
     std::uint32_t m_attributes = 0;      // the array of attributes in the store (0: none)

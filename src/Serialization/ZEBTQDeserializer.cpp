@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,12 +49,30 @@ template <class Number> bool numberFromText(std::u16string_view text, const char
     return true;
 }
 
-// An attribute in the store: its name's number, its type and its value as a node keeps its own.
+// An attribute in the store: its name's number, its type and its value as a node keeps its own,
+// but for a Double, whose eight bytes are kept in the store apart (the place of them here).
 struct AttributeRecord {
     std::uint32_t name;
     std::uint32_t type;
-    std::uint64_t value;
+    std::uint32_t value;
 };
+
+// An attribute's value as a record keeps it, and as a node keeps its own.
+std::uint32_t keptValue(ZEBTQTreeStore& store, std::uint32_t type, std::uint64_t value) {
+    if (type != ZEBTQSerializationVariable::Double)
+        return static_cast<std::uint32_t>(value);
+    const ZEBTQTreeRef ref = store.arena.allocate(sizeof(value));
+    std::memcpy(store.arena.at(ref), &value, sizeof(value));
+    return ref;
+}
+
+std::uint64_t valueOf(const ZEBTQTreeStore& store, const AttributeRecord& record) {
+    if (record.type != ZEBTQSerializationVariable::Double)
+        return record.value;
+    std::uint64_t value;
+    std::memcpy(&value, store.arena.at(record.value), sizeof(value));
+    return value;
+}
 
 // The read cursor of a name with more than one child: the range of the name in the sorted
 // children, the position of the cursor in it and the reading that set it.
@@ -65,20 +84,24 @@ struct Cursor {
 };
 constexpr std::uint32_t NoReading = 0xFFFFFFFFu; // a dropped cursor
 
-// The children array: the header, as many child pointers as the block holds, then as many numbers
-// of the names under which they were added.
-constexpr std::uint8_t Sorted = 1;     // the children are in name order
+// The children array: the header, then the child pointers. The name a child was added under, its
+// key, is kept in the child (KeyId).
+constexpr std::uint8_t Sorted = 1;     // the children are in the order of their keys
 constexpr std::uint8_t HasRanges = 2;  // GetElements (name, ...) handed out ranges of them
 constexpr std::uint8_t HasCursors = 4; // a name with more than one child has a cursor
-constexpr std::size_t ChildBytes = sizeof(ZEBTQDeserializer*) + sizeof(std::uint32_t);
+constexpr std::size_t ChildBytes = sizeof(ZEBTQDeserializer*);
 
 ZEBTQDeserializer** childPointers(ZEBTQTreeArrayHeader* header) {
     return ZEBTQTreeRecords<ZEBTQDeserializer*>(header);
 }
 
-std::uint32_t* childNames(ZEBTQTreeArrayHeader* header) {
-    return reinterpret_cast<std::uint32_t*>(childPointers(header) + header->capacity(ChildBytes));
-}
+// How a node's m_name stands to its own name and its key.
+constexpr std::uint8_t KeyIsName = 0; // m_name is the node's name, and its key when it has a parent
+constexpr std::uint8_t NameUnset = 1; // the node has no name of its own yet: m_name is its key
+constexpr std::uint8_t KeyApart = 2;  // m_name is the node's name; its key is in the tree's keys
+
+// Children sorted in place below this many; past it through a buffer.
+constexpr std::uint32_t InsertionSorted = 24;
 
 // Past this many, the children of a node are searched by halving and its attributes through the
 // tree's index.
@@ -135,6 +158,18 @@ public:
         return static_cast<std::uint32_t>(readings.size());
     }
 
+    // A node's key (KeyId), the common case in line: the library's own members are not inlined
+    // across calls, as they may be replaced where the library is loaded.
+    static std::uint32_t keyOf(const ZEBTQDeserializer* node) {
+        if (node->m_keyState != KeyApart && node->m_name != NameOverflow)
+            return node->m_name;
+        return node->KeyId();
+    }
+    // The number in m_name (RawNameId), in line.
+    static std::uint32_t rawNameOf(const ZEBTQDeserializer* node) {
+        return node->m_name != NameOverflow ? node->m_name : node->RawNameId();
+    }
+
     // Moves `top` and every node below it from `from` into this store.
     void take(ZEBTQDeserializer* top, ZEBTQReaderTree& from);
     // Deletes every node below `root`.
@@ -148,6 +183,8 @@ public:
     std::unordered_map<AttributeKey, std::uint32_t, AttributeKeyHash> attributeIndex;
     // The cursors of the nodes that have some, an array of Cursor each.
     std::unordered_map<const ZEBTQDeserializer*, ZEBTQTreeRef> cursors;
+    // The keys of the children added under a name other than their own.
+    std::unordered_map<const ZEBTQDeserializer*, std::uint32_t> keys;
 };
 
 namespace {
@@ -171,7 +208,7 @@ ZEBTQReaderTree* ZEBTQReaderTree::make(const void* rootNode) {
 
 void ZEBTQReaderTree::drop(ZEBTQReaderTree* tree) {
     if (spareTrees.size() < SpareTrees && tree->small() && tree->readings.empty() && tree->ranges.empty() &&
-        tree->cursors.empty() && tree->attributeIndex.empty()) {
+        tree->cursors.empty() && tree->attributeIndex.empty() && tree->keys.empty()) {
         if (spareTrees.capacity() == 0)
             spareTrees.reserve(SpareTrees);
         spareTrees.emplace_back(tree);
@@ -238,7 +275,12 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
         ++moved;
 
         // Everything is read from the old store before the node moves.
-        const std::uint32_t name = translateName(node->NameId());
+        const std::uint32_t name = translateName(node->RawNameId());
+        if (node->m_keyState == KeyApart) {
+            const auto found = from.keys.find(node);
+            keys[node] = translateName(found->second);
+            from.keys.erase(found);
+        }
         const std::uint32_t version = versions(
             node->VersionId(), [&](std::uint32_t known) { return internVersion(from.version(known)); });
         if (node->m_type == ZEBTQSerializationVariable::String)
@@ -258,6 +300,8 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
                 copied[i].name = translateName(records[i].name);
                 if (records[i].type == ZEBTQSerializationVariable::String)
                     copied[i].value = storeText(from.text(static_cast<ZEBTQTreeRef>(records[i].value)));
+                else if (records[i].type == ZEBTQSerializationVariable::Double)
+                    copied[i].value = keptValue(*this, records[i].type, valueOf(from, records[i]));
                 if (old->count > ScannedAttributes)
                     attributeIndex[AttributeKey{node, copied[i].name}] = i;
             }
@@ -273,10 +317,6 @@ void ZEBTQReaderTree::take(ZEBTQDeserializer* top, ZEBTQReaderTree& from) {
             header->flags = old->flags;
             ZEBTQDeserializer* const* children = childPointers(old);
             std::copy(children, children + old->count, childPointers(header));
-            const std::uint32_t* childNamesOld = childNames(old);
-            std::uint32_t* childNamesNew = childNames(header);
-            for (std::uint32_t i = 0; i < old->count; ++i)
-                childNamesNew[i] = translateName(childNamesOld[i]);
             if (old->flags & HasCursors) {
                 auto found = from.cursors.find(node);
                 auto* oldCursors = ZEBTQTreeArray(from.arena, found->second);
@@ -412,10 +452,42 @@ ZEBTQReaderTree& ZEBTQDeserializer::Store() {
     return *m_store;
 }
 
-std::uint32_t ZEBTQDeserializer::NameId() const {
+std::uint32_t ZEBTQDeserializer::RawNameId() const {
     if (m_name != NameOverflow)
         return m_name;
     return m_store->nameOverflow.at(this);
+}
+
+std::uint32_t ZEBTQDeserializer::NameId() const {
+    return m_keyState == NameUnset ? 0 : RawNameId();
+}
+
+// The number of the name the node was added under, which orders it among its parent's children.
+std::uint32_t ZEBTQDeserializer::KeyId() const {
+    if (m_keyState == KeyApart)
+        return m_store->keys.at(this);
+    return RawNameId();
+}
+
+// Made a child under name `id`: the key goes to m_name unless the node has a name of its own that
+// differs.
+void ZEBTQDeserializer::SetKeyId(std::uint32_t id) {
+    m_added = 1;
+    const std::uint32_t own = m_keyState == NameUnset ? 0 : ZEBTQReaderTree::rawNameOf(this);
+    if (m_keyState == KeyApart)
+        m_store->keys.erase(this);
+    if (own == id) {
+        if (m_keyState != KeyIsName) {
+            SetNameId(id);
+            m_keyState = KeyIsName;
+        }
+    } else if (own == 0) {
+        SetNameId(id);
+        m_keyState = NameUnset;
+    } else {
+        m_store->keys[this] = id;
+        m_keyState = KeyApart;
+    }
 }
 
 void ZEBTQDeserializer::SetNameId(std::uint32_t id) {
@@ -490,7 +562,7 @@ const void* ZEBTQDeserializer::FindAttribute(std::u16string_view name) const {
     const auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
     if (header->count <= ScannedAttributes) {
         for (std::uint32_t i = 0; i < header->count; ++i)
-            if (m_store->name(records[i].name) == name)
+            if (ZEBTQSameName(m_store->name(records[i].name), name))
                 return &records[i];
         return nullptr;
     }
@@ -507,7 +579,7 @@ template <class V> HRESULT ZEBTQDeserializer::GetTypedAttribute(std::u16string_v
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    return convert(m_store, found->type, found->value, value);
+    return convert(m_store, found->type, valueOf(*m_store, *found), value);
 }
 
 HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, int& value) const {
@@ -527,30 +599,42 @@ HRESULT ZEBTQDeserializer::GetAttribute(const std::u16string& name, bool& value)
 }
 
 void ZEBTQDeserializer::SortChildren() const {
-    // Sorted by name once, keeping the order of addition within a name; a node whose children
-    // came in name order (all of one name, say) is only looked through.
+    // Sorted by key once, keeping the order of addition within a key: a few children in place, by
+    // insertion, more through a buffer.
     const ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
     const std::uint32_t count = header->count;
-    std::uint32_t* names = childNames(header);
+    ZEBTQDeserializer** children = childPointers(header);
     const auto before = [&](std::uint32_t a, std::uint32_t b) {
         return a != b && tree.name(a) < tree.name(b);
     };
-    bool sorted = true;
-    for (std::uint32_t i = 1; i < count && sorted; ++i)
-        sorted = !before(names[i], names[i - 1]);
-    if (!sorted) {
-        ZEBTQDeserializer** children = childPointers(header);
+    if (count <= InsertionSorted) {
+        std::uint32_t keys[InsertionSorted];
+        for (std::uint32_t i = 0; i < count; ++i)
+            keys[i] = ZEBTQReaderTree::keyOf(children[i]);
+        for (std::uint32_t i = 1; i < count; ++i) {
+            if (!before(keys[i], keys[i - 1]))
+                continue;
+            const std::uint32_t key = keys[i];
+            ZEBTQDeserializer* const child = children[i];
+            std::uint32_t j = i;
+            do {
+                keys[j] = keys[j - 1];
+                children[j] = children[j - 1];
+                --j;
+            } while (j > 0 && before(key, keys[j - 1]));
+            keys[j] = key;
+            children[j] = child;
+        }
+    } else {
         std::vector<std::pair<std::uint32_t, ZEBTQDeserializer*>> order;
         order.reserve(count);
         for (std::uint32_t i = 0; i < count; ++i)
-            order.emplace_back(names[i], children[i]);
+            order.emplace_back(ZEBTQReaderTree::keyOf(children[i]), children[i]);
         std::stable_sort(order.begin(), order.end(),
                          [&](const auto& a, const auto& b) { return before(a.first, b.first); });
-        for (std::uint32_t i = 0; i < count; ++i) {
-            names[i] = order[i].first;
+        for (std::uint32_t i = 0; i < count; ++i)
             children[i] = order[i].second;
-        }
     }
     header->flags |= Sorted;
 }
@@ -560,21 +644,30 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
         return false;
     const ZEBTQReaderTree& tree = *m_store;
     auto* header = ZEBTQTreeArray(tree.arena, m_children);
-    const std::uint32_t count = header->count;
-    std::uint32_t* names = childNames(header);
     if (!(header->flags & Sorted))
         SortChildren();
+    const std::uint32_t count = header->count;
+    ZEBTQDeserializer* const* const children = childPointers(header);
+    // The end of the run of key `id` that starts at `first`.
+    const auto runEnd = [&](std::uint32_t first, std::uint32_t id) {
+        std::uint32_t last = first + 1;
+        while (last < count && ZEBTQReaderTree::keyOf(children[last]) == id)
+            ++last;
+        return last;
+    };
     if (count <= ScannedChildren) {
-        for (std::uint32_t i = 0; i < count;) {
-            std::uint32_t j = i + 1;
-            while (j < count && names[j] == names[i])
-                ++j;
-            if (tree.name(names[i]) == wanted) {
+        // The name of each run is compared.
+        std::uint32_t previous = ZEBTQTreeStore::NoName;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t key = ZEBTQReaderTree::keyOf(children[i]);
+            if (key == previous)
+                continue;
+            previous = key;
+            if (ZEBTQSameName(tree.name(key), wanted)) {
                 begin = i;
-                end = j;
+                end = runEnd(i, key);
                 return true;
             }
-            i = j;
         }
         return false;
     }
@@ -583,28 +676,32 @@ bool ZEBTQDeserializer::FindRun(std::u16string_view wanted, std::uint32_t& begin
     const std::uint32_t id = tree.find(wanted);
     if (id == ZEBTQTreeStore::NoName)
         return false;
-    const std::uint32_t* const all = names + count;
-    const std::uint32_t* first = names;
-    const std::uint32_t* last = nullptr;
+    std::uint32_t first = 0;
     if (count <= SearchedChildren) {
-        while (first != all && *first != id)
+        while (first < count && ZEBTQReaderTree::keyOf(children[first]) != id)
             ++first;
-        if (first == all)
+        if (first == count)
             return false;
-        last = first + 1;
-        while (last != all && *last == id)
-            ++last;
     } else {
-        first = std::lower_bound(first, all, wanted, [&](std::uint32_t known, std::u16string_view text) {
-            return tree.name(known) < text;
-        });
-        if (first == all || *first != id)
+        first = static_cast<std::uint32_t>(
+            std::lower_bound(children, children + count, wanted,
+                             [&](const ZEBTQDeserializer* known, std::u16string_view text) {
+                                 return tree.name(ZEBTQReaderTree::keyOf(known)) < text;
+                             }) -
+            children);
+        if (first == count || ZEBTQReaderTree::keyOf(children[first]) != id)
             return false;
-        last = std::upper_bound(first, all, id,
-                                [](std::uint32_t sought, std::uint32_t known) { return sought != known; });
+        begin = first;
+        end = static_cast<std::uint32_t>(
+            std::upper_bound(children + first, children + count, id,
+                             [](std::uint32_t sought, const ZEBTQDeserializer* known) {
+                                 return sought != ZEBTQReaderTree::keyOf(known);
+                             }) -
+            children);
+        return true;
     }
-    begin = static_cast<std::uint32_t>(first - names);
-    end = static_cast<std::uint32_t>(last - names);
+    begin = first;
+    end = runEnd(first, id);
     return true;
 }
 
@@ -732,7 +829,7 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::All(const ZEBTQDeserializer& node) 
         node.SortChildren();
     ZEBTQDeserializer* const* all = childPointers(header);
     for (std::uint32_t i = 0; i < header->count; ++i)
-        node.Reached(all[i]);
+        all[i]->m_reading = node.m_reading; // as Reached does
     return {all, header->count};
 }
 
@@ -743,7 +840,7 @@ ZEBTQTreeReading::Children ZEBTQTreeReading::Named(const ZEBTQDeserializer& node
         return {};
     ZEBTQDeserializer* const* children = childPointers(ZEBTQTreeArray(node.m_store->arena, node.m_children));
     for (std::uint32_t i = first; i < last; ++i)
-        node.Reached(children[i]);
+        children[i]->m_reading = node.m_reading; // as Reached does
     return {children + first, last - first};
 }
 
@@ -779,7 +876,27 @@ bool ZEBTQDeserializer::HasElement(const std::u16string& name) const {
 }
 
 void ZEBTQDeserializer::SetId(const std::u16string& name) {
-    SetNameId(Store().intern(name));
+    ZEBTQReaderTree& tree = Store();
+    const std::uint32_t id = tree.intern(name);
+    if (m_added) {
+        // The key stays: a name other than the key moves the key apart.
+        if (m_keyState == KeyApart) {
+            const auto found = tree.keys.find(this);
+            if (found->second == id) {
+                tree.keys.erase(found);
+                m_keyState = KeyIsName;
+            }
+        } else {
+            const std::uint32_t key = ZEBTQReaderTree::rawNameOf(this);
+            if (key != id) {
+                tree.keys[this] = key;
+                m_keyState = KeyApart;
+            } else {
+                m_keyState = KeyIsName;
+            }
+        }
+    }
+    SetNameId(id);
 }
 
 void ZEBTQDeserializer::SetOwnValue(Type type, std::uint64_t value) {
@@ -808,6 +925,7 @@ void ZEBTQDeserializer::SetValue(bool value) {
 void ZEBTQDeserializer::SetAttribute(const std::u16string& name, Type type, std::uint64_t value) {
     ZEBTQReaderTree& tree = Store();
     const std::uint32_t id = tree.intern(name);
+    const std::uint32_t kept = keptValue(tree, type, value);
     if (m_attributes != 0) {
         auto* header = ZEBTQTreeArray(tree.arena, m_attributes);
         auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
@@ -823,13 +941,13 @@ void ZEBTQDeserializer::SetAttribute(const std::u16string& name, Type type, std:
         }
         if (known) {
             known->type = type;
-            known->value = value;
+            known->value = kept;
             return;
         }
     }
     auto* record =
         static_cast<AttributeRecord*>(ZEBTQTreeAppend(tree.arena, m_attributes, sizeof(AttributeRecord)));
-    *record = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
+    *record = AttributeRecord{id, static_cast<std::uint32_t>(type), kept};
     auto* header = ZEBTQTreeArray(tree.arena, m_attributes);
     if (header->count == ScannedAttributes + 1) {
         const auto* records = ZEBTQTreeRecords<AttributeRecord>(header);
@@ -884,37 +1002,26 @@ void ZEBTQDeserializer::AddElement(const std::u16string& name, ZEBTQDeserializer
         }
     }
     const std::uint32_t id = tree->intern(name);
+    owned->SetKeyId(id);
     ZEBTQTreeRef children = m_children;
-    const bool first = children == 0;
-    // The parallel arrays of the children move together, so the array grows here by hand.
-    if (first) {
+    if (children == 0) {
         children = ZEBTQTreeNewArray(tree->arena, 1, ChildBytes);
         ZEBTQTreeArray(tree->arena, children)->flags = Sorted;
+        m_children = children;
     }
     auto* header = ZEBTQTreeArray(tree->arena, children);
-    if (header->count == header->capacity(ChildBytes)) {
-        const ZEBTQTreeRef larger =
-            ZEBTQTreeNewArray(tree->arena, std::size_t{header->count} + 1, ChildBytes);
-        header = ZEBTQTreeArray(tree->arena, children);
-        auto* moved = ZEBTQTreeArray(tree->arena, larger);
-        std::copy(childPointers(header), childPointers(header) + header->count, childPointers(moved));
-        std::copy(childNames(header), childNames(header) + header->count, childNames(moved));
-        moved->count = header->count;
-        moved->flags = header->flags;
-        tree->arena.releaseBlock(children, header->sizeClass);
-        children = larger;
-        header = moved;
-    }
     const std::uint32_t count = header->count;
     if (count > 0 && (header->flags & Sorted)) {
-        const std::uint32_t last = childNames(header)[count - 1];
+        const std::uint32_t last = ZEBTQReaderTree::keyOf(childPointers(header)[count - 1]);
         if (last != id && tree->name(id) < tree->name(last))
             header->flags &= static_cast<std::uint8_t>(~Sorted);
     }
-    childPointers(header)[count] = owned.release();
-    childNames(header)[count] = id;
-    header->count = count + 1;
-    m_children = children;
+    if (count < header->capacity(ChildBytes)) {
+        childPointers(header)[count] = owned.release();
+        header->count = count + 1;
+        return;
+    }
+    *static_cast<ZEBTQDeserializer**>(ZEBTQTreeAppend(tree->arena, m_children, ChildBytes)) = owned.release();
 }
 
 void ZEBTQDeserializer::StopReading() const {

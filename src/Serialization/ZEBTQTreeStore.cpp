@@ -173,15 +173,30 @@ void ZEBTQTreeStore::indexName(std::uint32_t id, std::uint32_t hash) {
     m_nameIndex[k] = (std::uint64_t{hash} << 32) | id;
 }
 
+std::uint32_t ZEBTQTreeStore::recent(std::u16string_view name) const noexcept {
+    const std::uint32_t id = m_recent[recentSlot(name)];
+    return id != 0 && id <= m_names.size() && ZEBTQSameName(m_names[id - 1], name) ? id : NoName;
+}
+
 std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
     // A host often gives the same name twice in a row (a node's name, then the name it is added
-    // under), so the last one is compared first.
-    if (m_lastName != 0 && m_names[m_lastName - 1] == name)
+    // under), so the last one is compared first, then the recent ones.
+    if (m_lastName != 0 && ZEBTQSameName(m_names[m_lastName - 1], name))
         return m_lastName;
-    const std::uint32_t known = find(name);
+    if (name.empty())
+        return 0;
+    const std::size_t slot = recentSlot(name);
+    {
+        const std::uint32_t id = m_recent[slot];
+        if (id != 0 && id <= m_names.size() && ZEBTQSameName(m_names[id - 1], name)) {
+            m_lastName = id;
+            return id;
+        }
+    }
+    const std::uint32_t known = lookUp(name);
     if (known != NoName) {
-        if (known != 0)
-            m_lastName = known;
+        m_lastName = known;
+        m_recent[slot] = known;
         return known;
     }
     const ZEBTQTreeRef ref = arena.allocate(name.size() * sizeof(char16_t));
@@ -204,16 +219,23 @@ std::uint32_t ZEBTQTreeStore::intern(std::u16string_view name) {
         throw;
     }
     m_lastName = id;
+    m_recent[slot] = id;
     return id;
 }
 
 std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
     if (name.empty())
         return 0;
+    if (const std::uint32_t id = recent(name); id != NoName)
+        return id;
+    return lookUp(name);
+}
+
+std::uint32_t ZEBTQTreeStore::lookUp(std::u16string_view name) const {
     if (m_nameIndex.empty()) {
         // A store with few names (a node built on its own) looks through them.
         for (std::size_t i = 0; i < m_names.size(); ++i)
-            if (m_names[i] == name)
+            if (ZEBTQSameName(m_names[i], name))
                 return static_cast<std::uint32_t>(i + 1);
         return NoName;
     }
@@ -224,7 +246,7 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
         if (slot == 0)
             return NoName;
         const auto id = static_cast<std::uint32_t>(slot);
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && m_names[id - 1] == name)
+        if (static_cast<std::uint32_t>(slot >> 32) == hash && ZEBTQSameName(m_names[id - 1], name))
             return id;
     }
 }
@@ -232,7 +254,7 @@ std::uint32_t ZEBTQTreeStore::find(std::u16string_view name) const {
 std::uint32_t ZEBTQTreeStore::internVersion(std::u16string_view tag) {
     if (tag == std::u16string_view(ZEBTQNewestVersion))
         return 0;
-    if (m_lastVersion != 0 && name(m_versions[m_lastVersion - 1]) == tag)
+    if (m_lastVersion != 0 && ZEBTQSameName(name(m_versions[m_lastVersion - 1]), tag))
         return m_lastVersion;
     const std::uint32_t nameId = intern(tag);
     if (m_versionOfName.size() <= nameId)

@@ -63,6 +63,28 @@ private:
     std::vector<ZEBTQTreeRef> m_free; // per size class, the first free block (linked through it)
 };
 
+// Whether two names are the same: lengths first, then the code units eight bytes at a time, in
+// line (names are short, and a call to compare them costs more than comparing them).
+inline bool ZEBTQSameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    const char16_t* p = a.data();
+    const char16_t* q = b.data();
+    std::size_t n = a.size();
+    for (; n >= 4; n -= 4, p += 4, q += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, p, sizeof(x));
+        std::memcpy(&y, q, sizeof(y));
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; --n, ++p, ++q)
+        if (*p != *q)
+            return false;
+    return true;
+}
+
 // The names and version tags of one tree, each kept once, and the texts of its values.
 class ZEBTQTreeStore {
 public:
@@ -110,6 +132,25 @@ private:
     std::vector<std::u16string_view> m_names; // texts in the arena, of the names from 1 on
     // Names are short: a word-at-a-time hash is much cheaper than the library's byte hash.
     static std::uint32_t hashName(std::u16string_view name) noexcept;
+    // The names interned last, by a hash of their length and first code units that is cheaper
+    // still: a tree takes the same few names over and over. A slot holds a name's number, or 0;
+    // a number is only taken once its text is compared, so a reset store may keep stale ones.
+    static constexpr unsigned RecentBits = 6;
+    static std::size_t recentSlot(std::u16string_view name) noexcept {
+        std::uint64_t word = 0;
+        if (name.size() >= 4)
+            std::memcpy(&word, name.data(), sizeof(word));
+        else
+            for (std::size_t i = 0; i < name.size(); ++i)
+                word |= std::uint64_t{name[i]} << (16 * i);
+        const std::uint64_t tail = (std::uint64_t{name.size()} << 16) | name.back();
+        return static_cast<std::size_t>(((word ^ (tail * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL) >>
+                                        (64 - RecentBits));
+    }
+    std::uint32_t recent(std::u16string_view name) const noexcept;
+    // The number of a name that is not empty, through the names or their index (NoName: unknown).
+    std::uint32_t lookUp(std::u16string_view name) const;
+    std::uint32_t m_recent[std::size_t{1} << RecentBits] = {};
     // Adds name `id` to the index, which grows to stay at most half full.
     void indexName(std::uint32_t id, std::uint32_t hash);
     // The index of names past ScannedNames: open addressing, each slot the name's hash in its high

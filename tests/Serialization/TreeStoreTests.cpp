@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -389,6 +390,204 @@ TEST(TreeScale, LongTextsAndManyChildren) {
         ASSERT_EQ(reader->GetElement(u"b", next, value), S_OK);
         EXPECT_EQ(value, call <= many / 3 ? expected : 0);
         expected += 3;
+    }
+}
+
+// A child as it was added: the name it was added under, its own name and its value.
+struct Added {
+    std::u16string key;
+    std::u16string own;
+    int value;
+};
+
+// GetElements lists the children in the order of their keys, within a key in the order of addition.
+void expectListedByKey(const ZEBTQDeserializer& node, std::vector<Added> added) {
+    std::stable_sort(added.begin(), added.end(),
+                     [](const Added& a, const Added& b) { return a.key < b.key; });
+    ZEBTQDeserializer::ChildList all;
+    ASSERT_EQ(node.GetElements(all), S_OK);
+    ASSERT_EQ(all.size(), added.size());
+    std::size_t i = 0;
+    for (ZEBTQDeserializer* child : all) {
+        int value = -1;
+        std::u16string name = u"unset";
+        EXPECT_EQ(child->GetValue(value), S_OK);
+        EXPECT_EQ(child->GetId(name), S_OK);
+        EXPECT_EQ(value, added[i].value);
+        EXPECT_EQ(name, added[i].own);
+        ++i;
+    }
+}
+
+// The names a node's children were added under order and find them, whatever the children call
+// themselves: a child named after it was added under another name (top-down), one added under a name
+// other than its own (bottom-up), one renamed back to the name it was added under, and one never
+// named, among many children added under their own names; the same once the node joins a larger
+// tree and once a larger part joins it.
+TEST(ReaderTreeBuilding, ChildrenAreFoundByTheNameTheyWereAddedUnder) {
+    const auto build = [](int ownNamed, std::vector<Added>& expected) {
+        auto node = std::make_unique<MemoryReader>();
+        const auto add = [&](MemoryReader* child, const std::u16string& key, const std::u16string& own) {
+            child->setValue(static_cast<int>(expected.size()));
+            expected.push_back({key, own, static_cast<int>(expected.size())});
+        };
+        for (int i = 0; i < ownNamed; ++i) {
+            const std::u16string name = numbered(u"c", (i * 7) % ownNamed);
+            add(node->addChild(name), name, name);
+        }
+        // Added under "c1", then named "renamed".
+        MemoryReader* renamed = node->addChild(u"c1", new MemoryReader);
+        renamed->setName(u"renamed");
+        add(renamed, u"c1", u"renamed");
+        // Named "own", then added under "b".
+        auto* apart = new MemoryReader;
+        apart->setName(u"own");
+        add(node->addChild(u"b", apart), u"b", u"own");
+        // Added under "a", named "x", then named "a" again.
+        MemoryReader* back = node->addChild(u"a", new MemoryReader);
+        back->setName(u"x");
+        back->setName(u"a");
+        add(back, u"a", u"a");
+        // Added under "z" and never named.
+        add(node->addChild(u"z", new MemoryReader), u"z", u"");
+        return node;
+    };
+    const auto check = [](const ZEBTQDeserializer& read, const std::vector<Added>& expected) {
+        expectListedByKey(read, expected);
+        // Each key hands out its children in the order of addition; own names find nothing.
+        for (const std::u16string key : {u"a", u"b", u"c1", u"z"}) {
+            std::vector<int> values;
+            for (const Added& e : expected)
+                if (e.key == key)
+                    values.push_back(e.value);
+            for (const int want : values) {
+                ZEBTQDeserializer* child = nullptr;
+                int value = -1;
+                ASSERT_EQ(read.GetElement(key, child, value), S_OK);
+                EXPECT_EQ(value, want);
+            }
+        }
+        for (const std::u16string own : {u"own", u"renamed", u"x"})
+            EXPECT_FALSE(read.HasElement(own));
+    };
+    for (const int ownNamed : {3, 12, 80}) {
+        SCOPED_TRACE(ownNamed);
+        {
+            std::vector<Added> expected;
+            const std::unique_ptr<MemoryReader> node = build(ownNamed, expected);
+            check(*node, expected);
+        }
+        {
+            // The node joins a larger tree.
+            std::vector<Added> expected;
+            MemoryReader larger;
+            for (int i = 0; i < 200; ++i)
+                larger.addChild(numbered(u"other", i))->setValue(i);
+            const MemoryReader* joined = larger.addChild(u"node", build(ownNamed, expected).release());
+            check(*joined, expected);
+        }
+        {
+            // A larger part joins the node.
+            std::vector<Added> expected;
+            const std::unique_ptr<MemoryReader> node = build(ownNamed, expected);
+            auto part = std::make_unique<MemoryReader>();
+            for (int i = 0; i < 300; ++i)
+                part->addChild(numbered(u"p", i))->setValue(i);
+            part->setValue(static_cast<int>(expected.size()));
+            expected.push_back({u"zz", u"", static_cast<int>(expected.size())});
+            node->addChild(u"zz", part.release());
+            check(*node, expected);
+            ZEBTQDeserializer* added = nullptr;
+            ASSERT_EQ(node->GetElement(u"zz", added), S_OK);
+            ASSERT_NE(added, nullptr);
+            EXPECT_TRUE(added->HasElement(u"p299"));
+        }
+    }
+}
+
+// Attributes of every type, one replaced by another of another type, read the same on a node built
+// on its own, once it joins a larger tree and once a larger part joins it.
+TEST(ReaderTreeBuilding, AttributesOfEveryTypeSurviveJoining) {
+    const auto build = [] {
+        auto node = std::make_unique<MemoryReader>();
+        node->addAttribute(u"d", 2.5);
+        node->addAttribute(u"i", -7);
+        node->addAttribute(u"b", true);
+        node->addAttribute(u"s", u"text");
+        node->addAttribute(u"swapped", 1.25);
+        node->addAttribute(u"swapped", 9);
+        node->addAttribute(u"again", 4);
+        node->addAttribute(u"again", -0.5);
+        return node;
+    };
+    const auto check = [](const ZEBTQDeserializer& node) {
+        double d = 0;
+        int i = 0;
+        bool b = false;
+        std::u16string text;
+        EXPECT_EQ(node.GetAttribute(u"d", d), S_OK);
+        EXPECT_EQ(d, 2.5);
+        EXPECT_EQ(node.GetAttribute(u"i", i), S_OK);
+        EXPECT_EQ(i, -7);
+        EXPECT_EQ(node.GetAttribute(u"b", b), S_OK);
+        EXPECT_TRUE(b);
+        EXPECT_EQ(node.GetAttribute(u"s", text), S_OK);
+        EXPECT_EQ(text, u"text");
+        EXPECT_EQ(node.GetAttribute(u"swapped", i), S_OK);
+        EXPECT_EQ(i, 9);
+        EXPECT_EQ(node.GetAttribute(u"again", d), S_OK);
+        EXPECT_EQ(d, -0.5);
+        zebtq_test::ReportCapture reports;
+        EXPECT_EQ(node.GetAttribute(u"swapped", d), E_FAIL);
+    };
+    check(*build());
+    MemoryReader larger;
+    for (int i = 0; i < 100; ++i)
+        larger.addChild(numbered(u"other", i))->addAttribute(u"d", 0.25 * i);
+    check(*larger.addChild(u"node", build().release()));
+    const std::unique_ptr<MemoryReader> node = build();
+    auto part = std::make_unique<MemoryReader>();
+    for (int i = 0; i < 100; ++i)
+        part->addChild(numbered(u"p", i))->addAttribute(u"d", 0.5 * i);
+    node->addChild(u"part", part.release());
+    check(*node);
+    double d = 0;
+    ZEBTQDeserializer* p99 = nullptr;
+    ZEBTQDeserializer* added = nullptr;
+    node->GetElement(u"part", added);
+    ASSERT_NE(added, nullptr);
+    added->GetElement(u"p99", p99);
+    ASSERT_NE(p99, nullptr);
+    EXPECT_EQ(p99->GetAttribute(u"d", d), S_OK);
+    EXPECT_EQ(d, 49.5);
+}
+
+// Children of a few names added in a mixed order are sorted by name keeping the order of addition
+// within a name, for as few children as are sorted in place and for many more.
+TEST(ReaderTreeBuilding, SortingKeepsTheOrderOfAdditionWithinAName) {
+    const char16_t* const names[] = {u"m", u"b", u"m", u"a", u"b", u"m", u"c", u"a"};
+    for (const int count : {2, 5, 8, 9, 23, 24, 25, 64, 65, 300}) {
+        SCOPED_TRACE(count);
+        MemoryReader node;
+        std::vector<Added> added;
+        for (int i = 0; i < count; ++i) {
+            const std::u16string name = names[(i * 5 + i / 8) % 8];
+            node.addChild(name)->setValue(i);
+            added.push_back({name, name, i});
+        }
+        expectListedByKey(node, added);
+        for (const char16_t* name : {u"a", u"b", u"c", u"m"}) {
+            ZEBTQDeserializer::ChildList::const_iterator begin;
+            ZEBTQDeserializer::ChildList::const_iterator end;
+            ASSERT_EQ(node.GetElements(name, begin, end), S_OK);
+            int last = -1;
+            for (auto it = begin; it != end; ++it) {
+                int value = -1;
+                (*it)->GetValue(value);
+                EXPECT_GT(value, last);
+                last = value;
+            }
+        }
     }
 }
 
