@@ -107,9 +107,28 @@ bool isFieldName(const std::u16string& name) {
     return std::find(std::begin(kFields), std::end(kFields), std::u16string_view(name)) == std::end(kFields);
 }
 
-// Whether two texts hold the same code units (compared as bytes, which is all that equality needs).
+// Whether two texts hold the same code units: the short texts of a tree (names, versions) compare
+// four units at a time, without a call.
 bool same(const std::u16string& a, const std::u16string& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    const std::size_t size = a.size();
+    if (b.size() != size)
+        return false;
+    const char16_t* x = a.data();
+    const char16_t* y = b.data();
+    std::size_t k = 0;
+    for (; k + 4 <= size; k += 4) {
+        std::uint64_t u = 0;
+        std::uint64_t v = 0;
+        std::memcpy(&u, x + k, sizeof u);
+        std::memcpy(&v, y + k, sizeof v);
+        if (u != v)
+            return false;
+    }
+    for (; k < size; ++k) {
+        if (x[k] != y[k])
+            return false;
+    }
+    return true;
 }
 
 void describe(NameForm& form, const std::u16string& name) {
@@ -130,15 +149,14 @@ public:
     const NameForm& of(const std::u16string& name) {
         if (name.size() <= kLongest) {
             if (m_slots.empty())
-                m_slots.assign(kFirstSlots, 0);
+                m_slots.assign(kFirstSlots, nullptr);
             const std::size_t mask = m_slots.size() - 1;
             for (std::size_t slot = hash(name) & mask;; slot = (slot + 1) & mask) {
-                const std::uint32_t kept = m_slots[slot];
-                if (kept == 0)
+                const NameForm* const kept = m_slots[slot];
+                if (kept == nullptr)
                     return m_forms.size() < kMostKept ? keep(name, slot) : passing(name);
-                const NameForm& form = m_forms[kept - 1];
-                if (same(form.name, name))
-                    return form;
+                if (same(kept->name, name))
+                    return *kept;
             }
         }
         return passing(name);
@@ -168,7 +186,7 @@ private:
     const NameForm& keep(const std::u16string& name, std::size_t slot) {
         NameForm& form = m_forms.emplace_back();
         describe(form, name);
-        m_slots[slot] = static_cast<std::uint32_t>(m_forms.size());
+        m_slots[slot] = &form;
         if (2 * m_forms.size() > m_slots.size())
             grow();
         return form;
@@ -180,18 +198,18 @@ private:
     }
 
     void grow() {
-        m_slots.assign(2 * m_slots.size(), 0);
+        m_slots.assign(2 * m_slots.size(), nullptr);
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t k = 0; k < m_forms.size(); ++k) {
-            std::size_t slot = hash(m_forms[k].name) & mask;
-            while (m_slots[slot] != 0)
+        for (const NameForm& form : m_forms) {
+            std::size_t slot = hash(form.name) & mask;
+            while (m_slots[slot] != nullptr)
                 slot = (slot + 1) & mask;
-            m_slots[slot] = static_cast<std::uint32_t>(k + 1);
+            m_slots[slot] = &form;
         }
     }
 
-    std::deque<NameForm> m_forms;       // kept where they are as the table grows
-    std::vector<std::uint32_t> m_slots; // 1 + the form's place in m_forms; 0 for a free slot
+    std::deque<NameForm> m_forms;         // kept where they are as the table grows
+    std::vector<const NameForm*> m_slots; // null for a free slot
     NameForm m_passing;
 };
 
@@ -334,10 +352,7 @@ private:
             text(kName2, kNameHex2, name, bytes);
         }
         const auto type = node.GetType();
-        if (type != ZEBTQSerializationVariable::None &&
-            !value(
-                {}, type, node.GetValueb(), node.GetValuei(), node.GetValued(),
-                [&] { return node.GetValues(); }, bytes))
+        if (type != ZEBTQSerializationVariable::None && !value({}, type, NodeValue{node}, bytes))
             return false;
         // A version equal to the parent's is left out: the reader gives such a node its parent's.
         if (parentVersion == nullptr || !same(frame.version, *parentVersion))
@@ -419,21 +434,15 @@ private:
         const auto k = static_cast<std::size_t>(i);
         const std::u16string& name = m_cached ? m_attributes[k].name : (m_scratch = node.GetAttributeId(i));
         const auto type = m_cached ? m_attributes[k].type : node.GetAttributeType(i);
-        const auto string = [&]() -> const std::u16string& {
-            return m_cached ? m_attributes[k].value : (m_scratchValue = node.GetAttributeValues(i));
-        };
+        const AttributeValue read{node, i, m_cached ? &m_attributes[k].value : nullptr, m_scratchValue};
         if (inlined) {
             // Only a node's first attributes are inline, so they are cached.
             const NameForm& form = m_attributes[k].form != nullptr ? *m_attributes[k].form : m_names.of(name);
             bytes += form.ascii.size();
-            return value(form.ascii, type, node.GetAttributeValueb(i), node.GetAttributeValuei(i),
-                         node.GetAttributeValued(i), string, bytes) &&
-                   withinLimit(bytes);
+            return value(form.ascii, type, read, bytes) && withinLimit(bytes);
         }
         text(kName2, kNameHex2, name, bytes);
-        return value({}, type, node.GetAttributeValueb(i), node.GetAttributeValuei(i),
-                     node.GetAttributeValued(i), string, bytes) &&
-               withinLimit(bytes);
+        return value({}, type, read, bytes) && withinLimit(bytes);
     }
 
     void endLine() {
@@ -441,13 +450,33 @@ private:
         m_lineOpen = false;
     }
 
+    // A node's value and an attribute's, each read in its own type only.
+    struct NodeValue {
+        XmlWriterNode& node;
+        bool b() const { return node.GetValueb(); }
+        int i() const { return node.GetValuei(); }
+        double d() const { return node.GetValued(); }
+        std::u16string s() const { return node.GetValues(); }
+    };
+    struct AttributeValue {
+        XmlWriterNode& node;
+        int index;
+        const std::u16string* cached; // the string value, when the node's attributes are cached
+        std::u16string& scratch;
+        bool b() const { return node.GetAttributeValueb(index); }
+        int i() const { return node.GetAttributeValuei(index); }
+        double d() const { return node.GetAttributeValued(index); }
+        const std::u16string& s() const {
+            return cached != nullptr ? *cached : (scratch = node.GetAttributeValues(index));
+        }
+    };
+
     // The value's field: ` b="..."`, ` i="..."`, ` d="..."` or ` s="..."` (` x="..."` in hexadecimal)
     // for a node or an <attr>; for an attribute in its node's start tag (`stem`, its name), ` stem.b`,
-    // ` stem.i`, ` stem.d` or ` stem` for a string, which is always XML text then. The string is only
-    // asked for when it is the value.
-    template <class StringValue>
-    bool value(std::string_view stem, ZEBTQSerializationVariable::Type type, bool b, int i, double d,
-               StringValue&& s, std::size_t& bytes) {
+    // ` stem.i`, ` stem.d` or ` stem` for a string, which is always XML text then.
+    template <class Value>
+    bool value(std::string_view stem, ZEBTQSerializationVariable::Type type, const Value& read,
+               std::size_t& bytes) {
         std::string_view field;
         switch (type) {
         case ZEBTQSerializationVariable::Bool:
@@ -460,7 +489,7 @@ private:
             field = kDouble2;
             break;
         case ZEBTQSerializationVariable::String:
-            text(stem.empty() ? std::string_view(kString2) : stem, kStringHex2, s(), bytes);
+            text(stem.empty() ? std::string_view(kString2) : stem, kStringHex2, read.s(), bytes);
             return true;
         default:
             return fail("a value has no type or an unknown one (" + std::to_string(static_cast<int>(type)) +
@@ -476,11 +505,11 @@ private:
         at = append(at, "=\"");
         char* digits = at;
         if (type == ZEBTQSerializationVariable::Bool)
-            at = append(at, formatBool(b));
+            at = append(at, formatBool(read.b()));
         else if (type == ZEBTQSerializationVariable::Int)
-            at = formatInt(at, i);
+            at = formatInt(at, read.i());
         else
-            at = formatDouble(at, d);
+            at = formatDouble(at, read.d());
         bytes += static_cast<std::size_t>(at - digits);
         *at++ = '"';
         m_out.commit(at);
@@ -627,7 +656,7 @@ public:
         const std::lock_guard<std::mutex> lock(m_lock);
         const auto [at, added] = m_sessions.try_emplace(&node);
         if (added) {
-            m_count.fetch_add(1, std::memory_order_release);
+            s_count.fetch_add(1, std::memory_order_release);
             if (dynamic_cast<const Part*>(&node) != nullptr)
                 s_parts.fetch_add(1, std::memory_order_release);
         }
@@ -636,7 +665,7 @@ public:
 
     // The node's session, or null when it has none.
     Session* find(const XmlWriterNode& node) {
-        if (m_count.load(std::memory_order_acquire) == 0)
+        if (s_count.load(std::memory_order_acquire) == 0)
             return nullptr;
         const std::lock_guard<std::mutex> lock(m_lock);
         const auto at = m_sessions.find(&node);
@@ -644,17 +673,9 @@ public:
     }
 
     // Forgets the session of a node that goes, if it has one.
-    void forget(const XmlWriterNode& node, bool part) {
-        if ((part ? s_parts : m_count).load(std::memory_order_acquire) == 0)
-            return;
-        const std::lock_guard<std::mutex> lock(m_lock);
-        const auto at = m_sessions.find(&node);
-        if (at == m_sessions.end())
-            return;
-        m_sessions.erase(at);
-        m_count.fetch_sub(1, std::memory_order_release);
-        if (part)
-            s_parts.fetch_sub(1, std::memory_order_release);
+    static void forget(const XmlWriterNode& node, bool part) {
+        if ((part ? s_parts : s_count).load(std::memory_order_acquire) != 0)
+            get().erase(node, part);
     }
 
     // Set by a part's destructor for the node destructor that runs right after it, in the same
@@ -662,26 +683,38 @@ public:
     static thread_local bool t_partGoing;
 
 private:
+    void erase(const XmlWriterNode& node, bool part) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        const auto at = m_sessions.find(&node);
+        if (at == m_sessions.end())
+            return;
+        m_sessions.erase(at);
+        s_count.fetch_sub(1, std::memory_order_release);
+        if (part)
+            s_parts.fetch_sub(1, std::memory_order_release);
+    }
+
     std::mutex m_lock;
     std::unordered_map<const void*, Session> m_sessions;
-    std::atomic<std::size_t> m_count{0}; // the sessions, read without the lock
+    static std::atomic<std::size_t> s_count; // the sessions, read without the lock
     // The parts with a session (a part was opened, or failed): rare, so that a part that goes looks
     // itself up only while there is one, even while roots have theirs.
     static std::atomic<std::size_t> s_parts;
 };
 
 thread_local bool XmlWriterNode::Sessions::t_partGoing = false;
+std::atomic<std::size_t> XmlWriterNode::Sessions::s_count{0};
 std::atomic<std::size_t> XmlWriterNode::Sessions::s_parts{0};
 
 XmlWriterNode::Part::~Part() {
-    Sessions::get().forget(*this, true);
+    Sessions::forget(*this, true);
     Sessions::t_partGoing = true;
 }
 
 XmlWriterNode::~XmlWriterNode() {
     if (std::exchange(Sessions::t_partGoing, false))
         return;
-    Sessions::get().forget(*this, false);
+    Sessions::forget(*this, false);
 }
 
 const std::string& XmlWriterNode::lastError() const {
