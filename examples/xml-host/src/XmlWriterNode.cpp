@@ -258,7 +258,10 @@ private:
         std::u16string value; // a string attribute's
         ZEBTQSerializationVariable::Type type = ZEBTQSerializationVariable::None;
         const NameForm* form = nullptr; // the name's lasting form, once looked up
+        bool inlined = false;           // written in the start tag
     };
+
+    bool inlined(std::size_t i) const { return m_cached && m_attributes[i].inlined; }
 
     // Depth first with an explicit stack, so that the call stack does not grow with the tree. The
     // frames are kept when a level closes, so that their texts keep their room.
@@ -321,34 +324,37 @@ private:
             return false;
         bool elements = false; // whether some attribute needs an <attr> element
         for (int k = 0; k < count; ++k)
-            elements = elements || !m_inline[static_cast<std::size_t>(k)];
+            elements = elements || !inlined(static_cast<std::size_t>(k));
         const bool empty = frame.count == 0 && !elements;
         if (m_lineOpen && !empty)
             endLine();
 
         std::size_t bytes = 0;
         const std::u16string name = node.GetId();
-        m_out.put('<');
-        if (depth == 0) {
+        // The root is the document element; a node is an element of its own name where that is safe.
+        const NameForm* const form = depth == 0 ? nullptr : &m_names.of(name);
+        if (form == nullptr) {
             frame.element = kTreeElement;
-            m_out.put(kTreeElement);
+        } else if (!form->element) {
+            frame.element = kNodeElement;
+        } else if (m_names.lasting(*form)) {
+            frame.element = form->ascii;
+        } else {
+            frame.spill = form->ascii;
+            frame.element = frame.spill;
+        }
+        char* at = m_out.room(1 + frame.element.size());
+        *at++ = '<';
+        m_out.commit(append(at, frame.element));
+        if (form == nullptr) {
             m_out.put(" format=\"");
             m_out.put(kFormat2);
             m_out.put('"');
             if (!name.empty())
                 text(kName2, kNameHex2, name, bytes);
-        } else if (const NameForm& form = m_names.of(name); form.element) {
-            if (m_names.lasting(form)) {
-                frame.element = form.ascii;
-            } else {
-                frame.spill = form.ascii;
-                frame.element = frame.spill;
-            }
-            m_out.put(frame.element);
+        } else if (form->element) {
             bytes += name.size();
         } else {
-            frame.element = kNodeElement;
-            m_out.put(kNodeElement);
             text(kName2, kNameHex2, name, bytes);
         }
         const auto type = node.GetType();
@@ -360,7 +366,7 @@ private:
         if (!withinLimit(bytes))
             return false;
         for (int i = 0; i < count; ++i) {
-            if (m_inline[static_cast<std::size_t>(i)] && !attribute(node, i, true))
+            if (inlined(static_cast<std::size_t>(i)) && !attribute(node, i, true))
                 return false;
         }
         frame.empty = empty;
@@ -371,7 +377,7 @@ private:
         }
         m_out.put(">\n");
         for (int i = 0; i < count; ++i) {
-            if (!m_inline[static_cast<std::size_t>(i)]) {
+            if (!inlined(static_cast<std::size_t>(i))) {
                 m_out.put("<attr");
                 if (!attribute(node, i, false))
                     return false;
@@ -381,7 +387,7 @@ private:
         return flushIfFull();
     }
 
-    // The node's attribute count, with m_inline[i] telling whether attribute i is written in the
+    // The node's attribute count, with inlined(i) telling whether attribute i is written in the
     // start tag (as `name="text"`, or `name.b`, `name.i`, `name.d` for the other types): a short
     // ASCII name that is none of the format's own fields, seen once on the node, and a short value
     // that XML can carry. The others are <attr> elements after it; at most kMaxInline are inline.
@@ -393,7 +399,6 @@ private:
             return -1;
         }
         const std::size_t n = static_cast<std::size_t>(count);
-        m_inline.assign(n, false);
         m_cached = n <= kMaxInlineCandidates;
         if (n == 0 || !m_cached)
             return static_cast<int>(n); // a node of many attributes writes them all as elements
@@ -403,11 +408,12 @@ private:
             Attribute& attribute = m_attributes[i];
             attribute.name = node.GetAttributeId(static_cast<int>(i));
             attribute.type = node.GetAttributeType(static_cast<int>(i));
+            attribute.inlined = false;
             if (attribute.type == ZEBTQSerializationVariable::String)
                 attribute.value = node.GetAttributeValues(static_cast<int>(i));
         }
-        std::size_t inlined = 0;
-        for (std::size_t i = 0; i < n && inlined < kMaxInline; ++i) {
+        std::size_t taken = 0; // into the start tag
+        for (std::size_t i = 0; i < n && taken < kMaxInline; ++i) {
             Attribute& attribute = m_attributes[i];
             const NameForm& form = m_names.of(attribute.name);
             attribute.form = m_names.lasting(form) ? &form : nullptr;
@@ -422,8 +428,8 @@ private:
                 (attribute.name.size() + attribute.value.size() > kMaxInlineUnits ||
                  !isXmlText(attribute.value)))
                 continue;
-            m_inline[i] = true;
-            ++inlined;
+            attribute.inlined = true;
+            ++taken;
         }
         return static_cast<int>(n);
     }
@@ -629,7 +635,6 @@ private:
     // Scratch, reused from node to node.
     std::vector<Attribute> m_attributes; // of the node's attributes, when m_cached
     bool m_cached = false;
-    std::vector<bool> m_inline;
     std::u16string m_scratch, m_scratchValue;
     std::string m_error;
 };
