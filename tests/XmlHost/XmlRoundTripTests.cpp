@@ -433,9 +433,10 @@ TEST_F(XmlRoundTrip, AnyNodeNameMakesAValidFile) {
     });
 }
 
-// The writer works out each distinct name once: names met again, names alike in length and ends,
-// more names than it keeps and names longer than it keeps all come back as they went, as elements
-// and as attributes in a start tag.
+// The writer works out each distinct name once and expects a node's children in the order of last
+// time: children in another order, names met again, names alike in length and ends, more names than
+// it keeps and names longer than it keeps all come back as they went, as elements and as attributes
+// in a start tag.
 TEST(XmlNames, EveryNameComesBackWhateverTheWriterRemembersOfIt) {
     std::vector<std::u16string> names;
     for (const char16_t* name :
@@ -449,6 +450,15 @@ TEST(XmlNames, EveryNameComesBackWhateverTheWriterRemembersOfIt) {
     }
     names.emplace_back(300, u'W'); // too long for an attribute in a start tag
     const auto build = [&](ZEBTQSerializer& root) {
+        // Nodes of one name whose children come in other orders than the time before.
+        for (const char16_t* order : {u"ABC", u"ACB", u"B", u"", u"ABC", u"BBA"}) {
+            ZEBTQSerializer* parent = nullptr;
+            root.AddElement(u"P", parent);
+            for (const char16_t* name = order; *name != u'\0'; ++name) {
+                ZEBTQSerializer* child = nullptr;
+                parent->AddElement(std::u16string(1, *name), child, 1);
+            }
+        }
         // The second pass meets names again, once the writer has more than it keeps.
         for (const std::size_t step : {std::size_t{1}, std::size_t{7}}) {
             for (std::size_t k = 0; k < names.size(); k += step) {
@@ -474,6 +484,9 @@ TEST(XmlNames, EveryNameComesBackWhateverTheWriterRemembersOfIt) {
     EXPECT_NE(document.find("<Name4199 i=\"4207\" Vy.b=\"true\" Name4199=\"same\"/>"), std::string::npos);
     EXPECT_NE(document.find("<Name4199 i=\"4207\" Vy.b=\"false\" Name4199=\"same\"/>"), std::string::npos);
     EXPECT_NE(document.find("<attr n=\"" + std::string(300, 'W') + "\" s=\"same\"/>"), std::string::npos);
+    EXPECT_NE(
+        document.find("<P>\n<A i=\"1\"/><C i=\"1\"/><B i=\"1\"/>\n</P>\n<P>\n<B i=\"1\"/>\n</P>\n<P/>\n"),
+        std::string::npos);
 }
 
 // The bytes of the name "N" that one-letter string nodes spend of the limit.

@@ -93,6 +93,11 @@ struct NameForm {
     std::string ascii; // empty unless `element`
     bool element = false;
     bool field = false;
+    // The lasting forms of the names that came after this one last time, as the first child of a
+    // node of this name and as the next sibling of one: a model writes its nodes in the same order
+    // over and over, so that these are mostly right and spare looking the name up.
+    NameForm* firstChild = nullptr;
+    NameForm* nextSibling = nullptr;
 };
 
 // The longest name and value (in code units) written in a start tag: tags stay short.
@@ -136,6 +141,8 @@ void describe(NameForm& form, const std::u16string& name) {
     form.element = isElementName(name);
     form.field = form.element && isFieldName(name);
     form.ascii.clear();
+    form.firstChild = nullptr;
+    form.nextSibling = nullptr;
     if (form.element)
         form.ascii.append(name.begin(), name.end()); // ASCII: each code unit is its byte
 }
@@ -146,13 +153,13 @@ void describe(NameForm& form, const std::u16string& name) {
 // that lasts until the next one.
 class NameForms {
 public:
-    const NameForm& of(const std::u16string& name) {
+    NameForm& of(const std::u16string& name) {
         if (name.size() <= kLongest) {
             if (m_slots.empty())
                 m_slots.assign(kFirstSlots, nullptr);
             const std::size_t mask = m_slots.size() - 1;
             for (std::size_t slot = hash(name) & mask;; slot = (slot + 1) & mask) {
-                const NameForm* const kept = m_slots[slot];
+                NameForm* const kept = m_slots[slot];
                 if (kept == nullptr)
                     return m_forms.size() < kMostKept ? keep(name, slot) : passing(name);
                 if (same(kept->name, name))
@@ -183,7 +190,7 @@ private:
         return static_cast<std::size_t>(h ^ h >> 29);
     }
 
-    const NameForm& keep(const std::u16string& name, std::size_t slot) {
+    NameForm& keep(const std::u16string& name, std::size_t slot) {
         NameForm& form = m_forms.emplace_back();
         describe(form, name);
         m_slots[slot] = &form;
@@ -192,7 +199,7 @@ private:
         return form;
     }
 
-    const NameForm& passing(const std::u16string& name) {
+    NameForm& passing(const std::u16string& name) {
         describe(m_passing, name);
         return m_passing;
     }
@@ -200,7 +207,7 @@ private:
     void grow() {
         m_slots.assign(2 * m_slots.size(), nullptr);
         const std::size_t mask = m_slots.size() - 1;
-        for (const NameForm& form : m_forms) {
+        for (NameForm& form : m_forms) {
             std::size_t slot = hash(form.name) & mask;
             while (m_slots[slot] != nullptr)
                 slot = (slot + 1) & mask;
@@ -208,8 +215,8 @@ private:
         }
     }
 
-    std::deque<NameForm> m_forms;         // kept where they are as the table grows
-    std::vector<const NameForm*> m_slots; // null for a free slot
+    std::deque<NameForm> m_forms;   // kept where they are as the table grows
+    std::vector<NameForm*> m_slots; // null for a free slot
     NameForm m_passing;
 };
 
@@ -249,7 +256,9 @@ private:
         std::string_view element; // the element's name, for its end tag
         std::string spill;        // holds the element's name when no lasting form does
         std::u16string version;
-        bool empty = false; // written as one empty element
+        bool empty = false;            // written as one empty element
+        NameForm* form = nullptr;      // the lasting form of the node's name
+        NameForm* lastChild = nullptr; // the lasting form of the name of the child written last
     };
 
     // An attribute of the node being written, when it has at most kMaxInlineCandidates.
@@ -332,7 +341,9 @@ private:
         std::size_t bytes = 0;
         const std::u16string name = node.GetId();
         // The root is the document element; a node is an element of its own name where that is safe.
-        const NameForm* const form = depth == 0 ? nullptr : &m_names.of(name);
+        NameForm* const form = depth == 0 ? nullptr : &childForm(m_frames[depth - 1], name);
+        frame.form = form != nullptr && m_names.lasting(*form) ? form : nullptr;
+        frame.lastChild = nullptr;
         if (form == nullptr) {
             frame.element = kTreeElement;
         } else if (!form->element) {
@@ -385,6 +396,26 @@ private:
             }
         }
         return flushIfFull();
+    }
+
+    // The form of the name of the next child of `parent`: the one that came there last time when it
+    // is the same name, else the looked up one, which then comes there next time.
+    NameForm& childForm(Frame& parent, const std::u16string& name) {
+        NameForm** const guess = parent.lastChild != nullptr ? &parent.lastChild->nextSibling
+                                 : parent.form != nullptr    ? &parent.form->firstChild
+                                                             : nullptr;
+        NameForm* form = guess != nullptr ? *guess : nullptr;
+        if (form == nullptr || !same(form->name, name)) {
+            form = &m_names.of(name);
+            if (!m_names.lasting(*form)) {
+                parent.lastChild = nullptr;
+                return *form;
+            }
+            if (guess != nullptr)
+                *guess = form;
+        }
+        parent.lastChild = form;
+        return *form;
     }
 
     // The node's attribute count, with inlined(i) telling whether attribute i is written in the
