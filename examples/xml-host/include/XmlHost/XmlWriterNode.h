@@ -4,6 +4,7 @@
 #include "ZEBTQEntities/ZEBTQSerializer.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace zebtq_xml {
