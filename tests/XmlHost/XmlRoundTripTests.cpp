@@ -4,6 +4,7 @@
 #include "XmlHost/XmlReaderNode.h"
 #include "XmlHost/XmlTreeFormat.h"
 #include "XmlHost/XmlWriterNode.h"
+#include "XmlTreeText.h"
 
 #include "System/ZEBUnicodeString.h"
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -213,6 +215,21 @@ TEST_F(XmlRoundTrip, DoublesComeBackBitForBit) {
     EXPECT_NE(m_document.find("d=\"0.09999999999999999\""), std::string::npos) << m_document;
     EXPECT_NE(m_document.find("d=\"123456.789\""), std::string::npos) << m_document;
     EXPECT_NE(m_document.find("d=\"-inf\""), std::string::npos) << m_document;
+}
+
+// The writer's double text is to_chars's shortest form, which the file format is: the writer's own
+// short cut for whole numbers must give the very same text, up to where the exponent form wins.
+TEST(XmlNumbers, DoublesAreWrittenInTheShortestFormOfToChars) {
+    std::vector<double> values = {-0.0, 0.5, -0.5, 9999.5, -9999.5, 1e-12, 12345.0, 1e5, 1e6, -1e15};
+    for (int whole = -10001; whole <= 10001; ++whole)
+        values.push_back(whole);
+    for (const double value : values) {
+        char expected[zebtq_xml::detail::kNumberChars];
+        char written[zebtq_xml::detail::kNumberChars];
+        char* end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char* last = zebtq_xml::detail::formatDouble(written, value);
+        EXPECT_EQ(std::string(written, last), std::string(expected, end)) << value;
+    }
 }
 
 // A NaN comes back as a NaN of the same sign; its payload is not kept.
@@ -416,6 +433,62 @@ TEST_F(XmlRoundTrip, AnyNodeNameMakesAValidFile) {
     });
 }
 
+// The writer works out each distinct name once and expects a node's children in the order of last
+// time: children in another order, names met again, names alike in length and ends, more names than
+// it keeps and names longer than it keeps all come back as they went, as elements and as attributes
+// in a start tag.
+TEST(XmlNames, EveryNameComesBackWhateverTheWriterRemembersOfIt) {
+    std::vector<std::u16string> names;
+    for (const char16_t* name :
+         {u"abcdefg", u"aBcdeFg", u"abcDefg", u"aXcdeYg", u"Vx", u"Vy", u"M1x", u"M2x"})
+        names.emplace_back(name);
+    for (int k = 0; k < 4200; ++k)
+        names.push_back(u"Name" + ZEBFromUTF8(std::to_string(k)));
+    for (const std::size_t length : {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{200}}) {
+        names.emplace_back(length, u'L');
+        names.back().back() = u'z';
+    }
+    names.emplace_back(300, u'W'); // too long for an attribute in a start tag
+    const auto build = [&](ZEBTQSerializer& root) {
+        // Nodes of one name whose children come in other orders than the time before.
+        for (const char16_t* order : {u"ABC", u"ACB", u"B", u"", u"ABC", u"BBA"}) {
+            ZEBTQSerializer* parent = nullptr;
+            root.AddElement(u"P", parent);
+            for (const char16_t* name = order; *name != u'\0'; ++name) {
+                ZEBTQSerializer* child = nullptr;
+                parent->AddElement(std::u16string(1, *name), child, 1);
+            }
+        }
+        // The second pass meets names again, once the writer has more than it keeps.
+        for (const std::size_t step : {std::size_t{1}, std::size_t{7}}) {
+            for (std::size_t k = 0; k < names.size(); k += step) {
+                ZEBTQSerializer* child = nullptr;
+                root.AddElement(names[k], child, static_cast<int>(k));
+                child->AddAttribute(names[names.size() - 1 - k], step == 1);
+                child->AddAttribute(names[k], u"same");
+            }
+        }
+    };
+    MemoryWriter expected;
+    build(expected);
+    XmlWriterNode writer;
+    build(writer);
+    std::string document;
+    ASSERT_EQ(writer.WriteToMemory(document), S_OK) << writer.lastError();
+    XmlReaderNode reader;
+    ASSERT_EQ(reader.LoadFromMemory(document), S_OK) << reader.lastError();
+    expectSameTree(expected, reader);
+    const std::string longest = std::string(199, 'L') + "z";
+    EXPECT_NE(document.find("<aBcdeFg i=\"1\" " + longest + ".b=\"true\" aBcdeFg=\"same\"/>"),
+              std::string::npos);
+    EXPECT_NE(document.find("<Name4199 i=\"4207\" Vy.b=\"true\" Name4199=\"same\"/>"), std::string::npos);
+    EXPECT_NE(document.find("<Name4199 i=\"4207\" Vy.b=\"false\" Name4199=\"same\"/>"), std::string::npos);
+    EXPECT_NE(document.find("<attr n=\"" + std::string(300, 'W') + "\" s=\"same\"/>"), std::string::npos);
+    EXPECT_NE(
+        document.find("<P>\n<A i=\"1\"/><C i=\"1\"/><B i=\"1\"/>\n</P>\n<P>\n<B i=\"1\"/>\n</P>\n<P/>\n"),
+        std::string::npos);
+}
+
 // The bytes of the name "N" that one-letter string nodes spend of the limit.
 constexpr std::size_t kNameBytes = 1;
 
@@ -459,6 +532,37 @@ TEST_F(XmlWriterFailures, CloseNeedsAnOpenAndEndsIt) {
     EXPECT_EQ(writer.Close(), S_OK);
     EXPECT_EQ(writer.Close(), E_FAIL);
     EXPECT_EQ(entries(), std::vector<std::string>{"once.xml"});
+}
+
+// What a node remembers of an Open or a failure is its own, whichever node of a tree it is, and
+// goes with it: a node made later in its place starts with none.
+TEST_F(XmlWriterFailures, AnOpenAndAFailureBelongToTheirNode) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        XmlWriterNode root;
+        EXPECT_EQ(root.lastError(), "");
+        ZEBTQSerializer* child = nullptr;
+        ASSERT_EQ(root.AddElement(u"Part", child, 1), S_OK);
+        auto* part = dynamic_cast<XmlWriterNode*>(child);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->lastError(), "");
+        if (round == 1)
+            continue;
+        EXPECT_EQ(part->Close(), E_FAIL);
+        EXPECT_NE(part->lastError().find("Open"), std::string::npos) << part->lastError();
+        EXPECT_EQ(root.lastError(), "");
+        ASSERT_EQ(root.Open(wide(file("root.xml"))), S_OK);
+        ASSERT_EQ(part->Open(wide(file("part.xml"))), S_OK);
+        EXPECT_EQ(part->lastError(), "");
+        ASSERT_EQ(part->Close(), S_OK) << part->lastError();
+        EXPECT_EQ(root.Close(), S_OK) << root.lastError();
+        EXPECT_EQ(contents(file("part.xml")),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zebtq-tree format=\"2\" n=\"Part\" i=\"1\" "
+                  "v=\"" +
+                      ZEBToUTF8(ZEBTQNewestVersion) + "\"/>\n");
+        EXPECT_EQ(root.Close(), E_FAIL);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"part.xml", "root.xml"}));
 }
 
 TEST_F(XmlWriterFailures, OpenRefusesNamesWithNoFileSystemForm) {

@@ -3,6 +3,7 @@
 #include "System/ZEBUnicodeString.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace zebtq_xml::detail {
@@ -143,6 +144,13 @@ char* formatInt(char* out, int value) {
 }
 
 char* formatDouble(char* out, double value) {
+    // A whole number of at most four digits (models hold many: 0, 1, -1) is its digits, as to_chars
+    // writes it: the exponent form would take at least five characters. Negative zero is not one.
+    if (value >= -9999.0 && value <= 9999.0) {
+        const int whole = static_cast<int>(value);
+        if (whole == value && (whole != 0 || !std::signbit(value)))
+            return formatInt(out, whole);
+    }
     // Without a format or precision, to_chars gives the shortest text that reads back exactly.
     return std::to_chars(out, out + kNumberChars, value).ptr;
 }

@@ -20,6 +20,7 @@ namespace zebtq_xml {
 class XmlWriterNode : public ZEBTQSerializer {
 public:
     XmlWriterNode() = default;
+    ~XmlWriterNode() override;
 
     // The nodes of a tree are cut from slabs shared by the nodes made one after another, rather than
     // taken from the heap one by one (a type derived from this one with members of its own still
@@ -45,17 +46,16 @@ public:
 private:
     // Walks the tree and writes the document into a buffer; defined with the writer.
     class Emitter;
-
-    // What only a node that the host opens or writes needs: every node of a tree carries a pointer.
-    struct Session {
-        std::string target; // UTF-8; empty when not open
-        std::string error;
-    };
+    // The nodes below a root, made by CreateChild.
+    class Part;
+    // The file of an Open and the message of a failure, for the nodes that have either.
+    class Sessions;
 
     HRESULT fail(std::string message);
-    Session& session();
 
-    std::unique_ptr<Session> m_session;
+    // A node keeps nothing of its own beyond the tree's record: the file of an Open and the message of
+    // a failure are kept beside the nodes, by address, for the few nodes that have either (see
+    // XmlWriterNode.cpp).
 };
 
 } // namespace zebtq_xml
