@@ -5,7 +5,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -19,8 +22,98 @@ struct AttributeRecord {
     std::uint64_t value;
 };
 
-// A node's version number that does not fit in the node is kept in the store beside it.
-constexpr std::uint16_t VersionOverflow = 0xFFFF;
+// A node's children and attributes share one block of the arena: this header, the children's
+// pointers from the front in their order, and the attribute records from the back, the first one
+// last. The block moves to a larger one when the two meet; a block given back is kept for the next
+// node of its size.
+struct Parts {
+    std::uint32_t children;
+    std::uint32_t attributesAndClass; // the attribute count, and the block's size class in the top byte
+
+    static constexpr std::uint32_t MostChildren = 0x7FFFFFFFu;
+    static constexpr std::uint32_t MostAttributes = 0x00FFFFFFu;
+
+    std::uint32_t attributes() const { return attributesAndClass & MostAttributes; }
+    unsigned sizeClass() const { return attributesAndClass >> 24; }
+    std::size_t bytes() const { return ZEBTQTreeArena::blockBytes(sizeClass()); }
+    std::size_t used() const {
+        return sizeof(Parts) + std::size_t{children} * sizeof(void*) + attributes() * sizeof(AttributeRecord);
+    }
+    ZEBTQSerializer** childArray() { return reinterpret_cast<ZEBTQSerializer**>(this + 1); }
+    // Attribute i, counted from the block's end.
+    AttributeRecord* attribute(std::size_t i) {
+        return reinterpret_cast<AttributeRecord*>(reinterpret_cast<char*>(this) + bytes()) - (i + 1);
+    }
+};
+
+static_assert(sizeof(Parts) == 8 && sizeof(AttributeRecord) == 16 && sizeof(void*) == 8);
+
+// The store of a writer tree, with what only the writer uses: a cache of the names it was given
+// last, looked up by their length and a few code units, so that the names a model repeats for every
+// entity are found without hashing them.
+class WriterStore : public ZEBTQTreeStore {
+public:
+    using ZEBTQTreeStore::ZEBTQTreeStore;
+
+    std::uint32_t internName(std::u16string_view name) {
+        const std::size_t size = name.size();
+        if (size == 0)
+            return 0;
+        const std::size_t key =
+            (size * 0x9E5u + name[0] * 0x3Bu + name[size - 1] * 0x1Du + name[size / 2]) & (CachedNames - 1);
+        CachedName& cached = m_cache[key];
+        if (cached.size == size && std::memcmp(cached.units, name.data(), size * sizeof(char16_t)) == 0)
+            return cached.id;
+        const std::uint32_t id = intern(name);
+        cached = CachedName{this->name(id).data(), size, id}; // the name's units stay where they are
+        return id;
+    }
+
+    // The parts at `ref` (0: none).
+    Parts* parts(ZEBTQTreeRef ref) const { return ref == 0 ? nullptr : arena.as<Parts>(ref); }
+
+    // Room for `bytes` more in the block at `ref`, which is made or moved to a larger one as needed.
+    Parts* reserve(ZEBTQTreeRef& ref, std::size_t bytes) {
+        Parts* old = parts(ref);
+        const std::size_t used = old == nullptr ? sizeof(Parts) : old->used();
+        if (old != nullptr && used + bytes <= old->bytes())
+            return old;
+        const unsigned sizeClass = ZEBTQTreeArena::sizeClassFor(used + bytes);
+        const ZEBTQTreeRef larger = arena.allocateBlock(sizeClass);
+        auto* moved = arena.as<Parts>(larger);
+        if (old == nullptr) {
+            moved->children = 0;
+            moved->attributesAndClass = sizeClass << 24;
+        } else {
+            moved->children = old->children;
+            moved->attributesAndClass = old->attributes() | sizeClass << 24;
+            std::memcpy(moved->childArray(), old->childArray(), std::size_t{old->children} * sizeof(void*));
+            const std::size_t attributeBytes = old->attributes() * sizeof(AttributeRecord);
+            std::memcpy(reinterpret_cast<char*>(moved) + moved->bytes() - attributeBytes,
+                        reinterpret_cast<char*>(old) + old->bytes() - attributeBytes, attributeBytes);
+            arena.releaseBlock(ref, old->sizeClass());
+        }
+        ref = larger;
+        return moved;
+    }
+
+private:
+    struct CachedName {
+        const char16_t* units = nullptr;
+        std::size_t size = 0;
+        std::uint32_t id = 0;
+    };
+    static constexpr std::size_t CachedNames = 64;
+    CachedName m_cache[CachedNames];
+};
+
+WriterStore& writerStore(ZEBTQTreeStore* store) {
+    return *static_cast<WriterStore*>(store);
+}
+
+// A node's numbers that do not fit in the node are kept in the store beside it.
+constexpr std::uint16_t NameOverflow = 0xFFFF;
+constexpr std::uint8_t VersionOverflow = 0xFF;
 
 std::uint64_t bitsOf(double value) {
     return std::bit_cast<std::uint64_t>(value);
@@ -32,19 +125,19 @@ std::uint64_t bitsOf(int value) {
 
 // The getters of a value read only the member that its type names; the others give what a fresh
 // variant holds.
-bool boolOf(std::uint8_t type, std::uint64_t value) {
+bool boolOf(std::uint32_t type, std::uint64_t value) {
     return type == ZEBTQSerializationVariable::Bool && value != 0;
 }
 
-int intOf(std::uint8_t type, std::uint64_t value) {
+int intOf(std::uint32_t type, std::uint64_t value) {
     return type == ZEBTQSerializationVariable::Int ? static_cast<int>(static_cast<std::uint32_t>(value)) : -1;
 }
 
-double doubleOf(std::uint8_t type, std::uint64_t value) {
+double doubleOf(std::uint32_t type, std::uint64_t value) {
     return type == ZEBTQSerializationVariable::Double ? std::bit_cast<double>(value) : -1.0;
 }
 
-std::u16string textOf(const ZEBTQTreeStore* store, std::uint8_t type, std::uint64_t value) {
+std::u16string textOf(const ZEBTQTreeStore* store, std::uint32_t type, std::uint64_t value) {
     if (type != ZEBTQSerializationVariable::String)
         return {};
     return std::u16string(store->text(static_cast<ZEBTQTreeRef>(value)));
@@ -59,37 +152,57 @@ ZEBTQSerializer::~ZEBTQSerializer() {
 }
 
 void ZEBTQSerializer::Clean() {
-    // Only the root frees the tree: it deletes every node below it, with a stack of its own so that
-    // a deep tree takes no call level per step, then the store.
+    // Only the root frees the tree: it deletes every node below it in the order they were added,
+    // parents first, with a stack of its own so that a deep tree takes no call level per step, then
+    // the store.
     if (m_store != nullptr && m_store->root == this) {
-        std::unique_ptr<ZEBTQTreeStore> store(m_store);
-        std::vector<ZEBTQSerializer*> pending;
-        const auto pushChildren = [&](const ZEBTQSerializer* node) {
-            if (node->m_children == 0)
-                return;
-            auto* header = ZEBTQTreeArray(store->arena, node->m_children);
-            auto* const* children = ZEBTQTreeRecords<ZEBTQSerializer*>(header);
-            pending.insert(pending.end(), children, children + header->count);
+        std::unique_ptr<WriterStore> store(&writerStore(m_store));
+        struct Level {
+            ZEBTQSerializer* const* next;
+            ZEBTQSerializer* const* end;
         };
-        pushChildren(this);
-        while (!pending.empty()) {
-            ZEBTQSerializer* node = pending.back();
-            pending.pop_back();
-            pushChildren(node);
+        std::vector<Level> levels;
+        const auto descend = [&](ZEBTQTreeRef ref) {
+            if (Parts* parts = store->parts(ref); parts != nullptr && parts->children != 0)
+                levels.push_back({parts->childArray(), parts->childArray() + parts->children});
+        };
+        descend(m_parts);
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            ZEBTQSerializer* node = *level.next++;
+            if (level.next == level.end)
+                levels.pop_back();
+            // The node's block stays in the arena, which goes last.
+            const ZEBTQTreeRef parts = node->m_parts;
             delete node;
+            descend(parts);
         }
     }
     m_store = nullptr;
-    m_children = 0;
-    m_attributes = 0;
+    m_parts = 0;
     m_type = ZEBTQSerializationVariable::None;
     m_value = 0;
 }
 
 ZEBTQTreeStore& ZEBTQSerializer::Store() {
     if (m_store == nullptr)
-        m_store = new ZEBTQTreeStore(this);
+        m_store = new WriterStore(this);
     return *m_store;
+}
+
+std::uint32_t ZEBTQSerializer::NameId() const {
+    if (m_name != NameOverflow)
+        return m_name;
+    return m_store->nameOverflow.at(this);
+}
+
+void ZEBTQSerializer::SetNameId(std::uint32_t id) {
+    if (id < NameOverflow) {
+        m_name = static_cast<std::uint16_t>(id);
+        return;
+    }
+    m_store->nameOverflow[this] = id;
+    m_name = NameOverflow;
 }
 
 std::uint32_t ZEBTQSerializer::VersionId() const {
@@ -100,7 +213,7 @@ std::uint32_t ZEBTQSerializer::VersionId() const {
 
 void ZEBTQSerializer::SetVersionId(std::uint32_t id) {
     if (id < VersionOverflow) {
-        m_version = static_cast<std::uint16_t>(id);
+        m_version = static_cast<std::uint8_t>(id);
         return;
     }
     m_store->versionOverflow[this] = id;
@@ -117,14 +230,16 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
         ZEBTQ_REPORT();
         return E_FAIL;
     }
-    ZEBTQTreeStore& store = Store();
+    WriterStore& store = writerStore(&Store());
+    Parts* parts = store.reserve(m_parts, sizeof(ZEBTQSerializer*));
+    if (parts->children == Parts::MostChildren)
+        throw std::length_error("serialization tree array full");
     node->m_store = &store;
-    node->m_name = store.intern(name);
+    node->SetNameId(store.internName(name));
     node->m_type = ZEBTQSerializationVariable::None;
     node->m_value = 0;
     node->SetVersionId(VersionId());
-    *static_cast<ZEBTQSerializer**>(ZEBTQTreeAppend(store.arena, m_children, sizeof(ZEBTQSerializer*))) =
-        node.get();
+    parts->childArray()[parts->children++] = node.get();
     ++store.nodeCount;
     child = node.release();
     return S_OK;
@@ -164,11 +279,14 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
 }
 
 HRESULT ZEBTQSerializer::AddRecord(const std::u16string& name, Type type, std::uint64_t value) {
-    ZEBTQTreeStore& store = Store();
-    const std::uint32_t id = store.intern(name);
-    auto* record =
-        static_cast<AttributeRecord*>(ZEBTQTreeAppend(store.arena, m_attributes, sizeof(AttributeRecord)));
-    *record = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
+    WriterStore& store = writerStore(&Store());
+    const std::uint32_t id = store.internName(name);
+    Parts* parts = store.reserve(m_parts, sizeof(AttributeRecord));
+    const std::uint32_t count = parts->attributes();
+    if (count == Parts::MostAttributes)
+        throw std::length_error("serialization tree array full");
+    *parts->attribute(count) = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
+    ++parts->attributesAndClass;
     return S_OK;
 }
 
@@ -222,7 +340,7 @@ double ZEBTQSerializer::RoundToPrecision(double value) {
 }
 
 std::u16string ZEBTQSerializer::GetId() {
-    return m_store == nullptr ? std::u16string() : std::u16string(m_store->name(m_name));
+    return m_store == nullptr ? std::u16string() : std::u16string(m_store->name(NameId()));
 }
 
 ZEBTQSerializationVariable::Type ZEBTQSerializer::GetType() {
@@ -246,19 +364,19 @@ std::u16string ZEBTQSerializer::GetValues() {
 }
 
 std::uint64_t ZEBTQSerializer::GetElementCount() const {
-    return m_children == 0 ? 0 : ZEBTQTreeArray(m_store->arena, m_children)->count;
+    return m_parts == 0 ? 0 : writerStore(m_store).parts(m_parts)->children;
 }
 
 ZEBTQSerializer* ZEBTQSerializer::GetElement(int i) const {
-    return ZEBTQTreeRecords<ZEBTQSerializer*>(ZEBTQTreeArray(m_store->arena, m_children))[i];
+    return writerStore(m_store).parts(m_parts)->childArray()[i];
 }
 
 std::uint64_t ZEBTQSerializer::GetAttributeCount() const {
-    return m_attributes == 0 ? 0 : ZEBTQTreeArray(m_store->arena, m_attributes)->count;
+    return m_parts == 0 ? 0 : writerStore(m_store).parts(m_parts)->attributes();
 }
 
 const void* ZEBTQSerializer::Attribute(int i) const {
-    return ZEBTQTreeRecords<AttributeRecord>(ZEBTQTreeArray(m_store->arena, m_attributes)) + i;
+    return writerStore(m_store).parts(m_parts)->attribute(static_cast<std::size_t>(i));
 }
 
 std::u16string ZEBTQSerializer::GetAttributeId(int i) {
@@ -271,20 +389,20 @@ ZEBTQSerializationVariable::Type ZEBTQSerializer::GetAttributeType(int i) {
 
 bool ZEBTQSerializer::GetAttributeValueb(int i) const {
     const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return boolOf(static_cast<std::uint8_t>(record->type), record->value);
+    return boolOf(record->type, record->value);
 }
 
 double ZEBTQSerializer::GetAttributeValued(int i) const {
     const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return doubleOf(static_cast<std::uint8_t>(record->type), record->value);
+    return doubleOf(record->type, record->value);
 }
 
 int ZEBTQSerializer::GetAttributeValuei(int i) const {
     const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return intOf(static_cast<std::uint8_t>(record->type), record->value);
+    return intOf(record->type, record->value);
 }
 
 std::u16string ZEBTQSerializer::GetAttributeValues(int i) {
     const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return textOf(m_store, static_cast<std::uint8_t>(record->type), record->value);
+    return textOf(m_store, record->type, record->value);
 }
