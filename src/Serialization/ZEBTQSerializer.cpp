@@ -3,6 +3,7 @@
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Serialization/ZEBTQTreeStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,24 @@ struct AttributeRecord {
     std::uint64_t value;
 };
 
+// The blocks of a node's parts come in classes of 2 to 32 units, one unit apart, then in the
+// arena's classes from 48 units on.
+constexpr unsigned SmallClasses = 31;
+constexpr unsigned SmallestUnits = 2;
+constexpr unsigned ArenaClassOffset = SmallClasses - 7; // the arena's class 7 is of 48 units
+
+std::size_t classBytes(unsigned sizeClass) {
+    return sizeClass < SmallClasses ? 8 * (sizeClass + SmallestUnits)
+                                    : ZEBTQTreeArena::blockBytes(sizeClass - ArenaClassOffset);
+}
+
+unsigned classFor(std::size_t bytes) {
+    const std::size_t units = (bytes + 7) / 8;
+    if (units <= SmallClasses + SmallestUnits - 1)
+        return units <= SmallestUnits ? 0 : static_cast<unsigned>(units - SmallestUnits);
+    return ZEBTQTreeArena::sizeClassFor(bytes) + ArenaClassOffset;
+}
+
 // A node's children and attributes share one block of the arena: this header, the children's
 // pointers from the front in their order, and the attribute records from the back, the first one
 // last. The block moves to a larger one when the two meet; a block given back is kept for the next
@@ -35,7 +54,7 @@ struct Parts {
 
     std::uint32_t attributes() const { return attributesAndClass & MostAttributes; }
     unsigned sizeClass() const { return attributesAndClass >> 24; }
-    std::size_t bytes() const { return ZEBTQTreeArena::blockBytes(sizeClass()); }
+    std::size_t bytes() const { return classBytes(sizeClass()); }
     std::size_t used() const {
         return sizeof(Parts) + std::size_t{children} * sizeof(void*) + attributes() * sizeof(AttributeRecord);
     }
@@ -48,9 +67,12 @@ struct Parts {
 
 static_assert(sizeof(Parts) == 8 && sizeof(AttributeRecord) == 16 && sizeof(void*) == 8);
 
-// The store of a writer tree, with what only the writer uses: a cache of the names it was given
-// last, looked up by their length and a few code units, so that the names a model repeats for every
-// entity are found without hashing them.
+// The store of a writer tree, with what only the writer uses:
+// - a cache of the names it was given last, looked up by their length and a few code units, so
+//   that the names a model repeats for every entity are found without hashing them;
+// - the size of the parts of the node of each name that grew last: a model writes its entities
+//   alike, so a node's first block is made as large as its namesake's came to be (up to 32 units),
+//   and most blocks neither move nor keep room that stays unused.
 class WriterStore : public ZEBTQTreeStore {
 public:
     using ZEBTQTreeStore::ZEBTQTreeStore;
@@ -72,39 +94,74 @@ public:
     // The parts at `ref` (0: none).
     Parts* parts(ZEBTQTreeRef ref) const { return ref == 0 ? nullptr : arena.as<Parts>(ref); }
 
-    // Room for `bytes` more in the block at `ref`, which is made or moved to a larger one as needed.
-    Parts* reserve(ZEBTQTreeRef& ref, std::size_t bytes) {
+    // Room for `bytes` more in the block at `ref` of a node whose name is numbered `shape` in the
+    // node; the block is made or moved to a larger one as needed.
+    Parts* reserve(ZEBTQTreeRef& ref, std::size_t bytes, std::uint16_t shape) {
         Parts* old = parts(ref);
-        const std::size_t used = old == nullptr ? sizeof(Parts) : old->used();
-        if (old != nullptr && used + bytes <= old->bytes())
-            return old;
-        const unsigned sizeClass = ZEBTQTreeArena::sizeClassFor(used + bytes);
-        const ZEBTQTreeRef larger = arena.allocateBlock(sizeClass);
-        auto* moved = arena.as<Parts>(larger);
         if (old == nullptr) {
-            moved->children = 0;
-            moved->attributesAndClass = sizeClass << 24;
-        } else {
-            moved->children = old->children;
-            moved->attributesAndClass = old->attributes() | sizeClass << 24;
-            std::memcpy(moved->childArray(), old->childArray(), std::size_t{old->children} * sizeof(void*));
-            const std::size_t attributeBytes = old->attributes() * sizeof(AttributeRecord);
-            std::memcpy(reinterpret_cast<char*>(moved) + moved->bytes() - attributeBytes,
-                        reinterpret_cast<char*>(old) + old->bytes() - attributeBytes, attributeBytes);
-            arena.releaseBlock(ref, old->sizeClass());
+            const std::size_t expected = shape < m_shapes.size() ? 8 * std::size_t{m_shapes[shape]} : 0;
+            const unsigned sizeClass = classFor(std::max(sizeof(Parts) + bytes, expected));
+            ref = allocateParts(sizeClass);
+            auto* made = arena.as<Parts>(ref);
+            made->children = 0;
+            made->attributesAndClass = sizeClass << 24;
+            return made;
         }
+        const std::size_t used = old->used();
+        if (used + bytes <= old->bytes())
+            return old;
+        // Growing by half at least, so that a long list moves a few times only.
+        const unsigned sizeClass = classFor(std::max(used + bytes, old->bytes() + old->bytes() / 2));
+        const ZEBTQTreeRef larger = allocateParts(sizeClass);
+        auto* moved = arena.as<Parts>(larger);
+        moved->children = old->children;
+        moved->attributesAndClass = old->attributes() | sizeClass << 24;
+        std::memcpy(moved->childArray(), old->childArray(), std::size_t{old->children} * sizeof(void*));
+        const std::size_t attributeBytes = old->attributes() * sizeof(AttributeRecord);
+        std::memcpy(reinterpret_cast<char*>(moved) + moved->bytes() - attributeBytes,
+                    reinterpret_cast<char*>(old) + old->bytes() - attributeBytes, attributeBytes);
+        releaseParts(ref, old->sizeClass());
         ref = larger;
         return moved;
     }
 
+    // Notes what the parts of a node named `shape` hold now.
+    void remember(std::uint16_t shape, const Parts& parts) {
+        if (shape >= m_shapes.size())
+            m_shapes.resize(std::size_t{shape} + 1, 0);
+        m_shapes[shape] = static_cast<std::uint8_t>(std::min<std::size_t>(parts.used() / 8, LargestExpected));
+    }
+
 private:
+    ZEBTQTreeRef allocateParts(unsigned sizeClass) {
+        if (sizeClass >= SmallClasses)
+            return arena.allocateBlock(sizeClass - ArenaClassOffset);
+        if (const ZEBTQTreeRef ref = m_free[sizeClass]; ref != 0) {
+            m_free[sizeClass] = *arena.as<ZEBTQTreeRef>(ref);
+            return ref;
+        }
+        return arena.allocate(classBytes(sizeClass));
+    }
+
+    void releaseParts(ZEBTQTreeRef ref, unsigned sizeClass) {
+        if (sizeClass >= SmallClasses) {
+            arena.releaseBlock(ref, sizeClass - ArenaClassOffset);
+            return;
+        }
+        *arena.as<ZEBTQTreeRef>(ref) = m_free[sizeClass];
+        m_free[sizeClass] = ref;
+    }
+
     struct CachedName {
         const char16_t* units = nullptr;
         std::size_t size = 0;
         std::uint32_t id = 0;
     };
     static constexpr std::size_t CachedNames = 64;
+    static constexpr std::size_t LargestExpected = SmallClasses + SmallestUnits - 1; // in units
     CachedName m_cache[CachedNames];
+    std::vector<std::uint8_t> m_shapes;     // by a node's name number: units its parts came to
+    ZEBTQTreeRef m_free[SmallClasses] = {}; // per small class, the first free block (linked through it)
 };
 
 WriterStore& writerStore(ZEBTQTreeStore* store) {
@@ -231,7 +288,7 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
         return E_FAIL;
     }
     WriterStore& store = writerStore(&Store());
-    Parts* parts = store.reserve(m_parts, sizeof(ZEBTQSerializer*));
+    Parts* parts = store.reserve(m_parts, sizeof(ZEBTQSerializer*), m_name);
     if (parts->children == Parts::MostChildren)
         throw std::length_error("serialization tree array full");
     node->m_store = &store;
@@ -240,6 +297,7 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
     node->m_value = 0;
     node->SetVersionId(VersionId());
     parts->childArray()[parts->children++] = node.get();
+    store.remember(m_name, *parts);
     ++store.nodeCount;
     child = node.release();
     return S_OK;
@@ -281,12 +339,13 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
 HRESULT ZEBTQSerializer::AddRecord(const std::u16string& name, Type type, std::uint64_t value) {
     WriterStore& store = writerStore(&Store());
     const std::uint32_t id = store.internName(name);
-    Parts* parts = store.reserve(m_parts, sizeof(AttributeRecord));
+    Parts* parts = store.reserve(m_parts, sizeof(AttributeRecord), m_name);
     const std::uint32_t count = parts->attributes();
     if (count == Parts::MostAttributes)
         throw std::length_error("serialization tree array full");
     *parts->attribute(count) = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
     ++parts->attributesAndClass;
+    store.remember(m_name, *parts);
     return S_OK;
 }
 
