@@ -67,9 +67,38 @@ struct Parts {
 
 static_assert(sizeof(Parts) == 8 && sizeof(AttributeRecord) == 16 && sizeof(void*) == 8);
 
+// The texts given lately, each with a number, looked up by their length and three code units: a
+// text lands in one slot, where it replaces the one before.
+class RecentTexts {
+public:
+    struct Slot {
+        const char16_t* units = nullptr; // null: an empty slot
+        std::size_t size = 0;
+        std::uint32_t number = 0;
+
+        bool holds(std::u16string_view text) const {
+            return units != nullptr && size == text.size() &&
+                   std::memcmp(units, text.data(), size * sizeof(char16_t)) == 0;
+        }
+    };
+
+    Slot& slot(std::u16string_view text) {
+        const std::size_t size = text.size();
+        if (size == 0)
+            return m_slots[0];
+        return m_slots[(size * 0x9E5u + text[0] * 0x3Bu + text[size - 1] * 0x1Du + text[size / 2]) &
+                       (Slots - 1)];
+    }
+
+private:
+    static constexpr std::size_t Slots = 64;
+    Slot m_slots[Slots];
+};
+
 // The store of a writer tree, with what only the writer uses:
-// - a cache of the names it was given last, looked up by their length and a few code units, so
-//   that the names a model repeats for every entity are found without hashing them;
+// - the names and the short texts it was given last, so that the names a model repeats for every
+//   entity are found without hashing them, and the texts it repeats (entity names, flags) are kept
+//   once while they come again soon;
 // - the size of the parts of the node of each name that grew last: a model writes its entities
 //   alike, so a node's first block is made as large as its namesake's came to be (up to 32 units),
 //   and most blocks neither move nor keep room that stays unused.
@@ -78,17 +107,26 @@ public:
     using ZEBTQTreeStore::ZEBTQTreeStore;
 
     std::uint32_t internName(std::u16string_view name) {
-        const std::size_t size = name.size();
-        if (size == 0)
+        if (name.empty())
             return 0;
-        const std::size_t key =
-            (size * 0x9E5u + name[0] * 0x3Bu + name[size - 1] * 0x1Du + name[size / 2]) & (CachedNames - 1);
-        CachedName& cached = m_cache[key];
-        if (cached.size == size && std::memcmp(cached.units, name.data(), size * sizeof(char16_t)) == 0)
-            return cached.id;
+        RecentTexts::Slot& slot = m_names.slot(name);
+        if (slot.holds(name))
+            return slot.number;
         const std::uint32_t id = intern(name);
-        cached = CachedName{this->name(id).data(), size, id}; // the name's units stay where they are
+        slot = {this->name(id).data(), name.size(), id}; // the name's units stay where they are
         return id;
+    }
+
+    // A text in the arena, shared with the same text given lately when it is short.
+    ZEBTQTreeRef storeValue(std::u16string_view value) {
+        if (value.size() > LongestShared)
+            return storeText(value);
+        RecentTexts::Slot& slot = m_texts.slot(value);
+        if (slot.holds(value))
+            return slot.number;
+        const ZEBTQTreeRef ref = storeText(value);
+        slot = {text(ref).data(), value.size(), ref};
+        return ref;
     }
 
     // The parts at `ref` (0: none).
@@ -152,14 +190,10 @@ private:
         m_free[sizeClass] = ref;
     }
 
-    struct CachedName {
-        const char16_t* units = nullptr;
-        std::size_t size = 0;
-        std::uint32_t id = 0;
-    };
-    static constexpr std::size_t CachedNames = 64;
+    static constexpr std::size_t LongestShared = 32;
     static constexpr std::size_t LargestExpected = SmallClasses + SmallestUnits - 1; // in units
-    CachedName m_cache[CachedNames];
+    RecentTexts m_names;
+    RecentTexts m_texts;
     std::vector<std::uint8_t> m_shapes;     // by a node's name number: units its parts came to
     ZEBTQTreeRef m_free[SmallClasses] = {}; // per small class, the first free block (linked through it)
 };
@@ -320,7 +354,7 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
         // Fails before the text is stored, as the plain form would.
         return AddTypedElement(name, child, ZEBTQSerializationVariable::String, 0);
     }
-    const ZEBTQTreeRef text = Store().storeText(value);
+    const ZEBTQTreeRef text = writerStore(&Store()).storeValue(value);
     return AddTypedElement(name, child, ZEBTQSerializationVariable::String, text);
 }
 
@@ -350,7 +384,7 @@ HRESULT ZEBTQSerializer::AddRecord(const std::u16string& name, Type type, std::u
 }
 
 HRESULT ZEBTQSerializer::AddAttribute(const std::u16string& name, const std::u16string& value) {
-    return AddRecord(name, ZEBTQSerializationVariable::String, Store().storeText(value));
+    return AddRecord(name, ZEBTQSerializationVariable::String, writerStore(&Store()).storeValue(value));
 }
 
 HRESULT ZEBTQSerializer::AddAttribute(const std::u16string& name, int value) {
