@@ -16,12 +16,24 @@ namespace {
 
 using Type = ZEBTQSerializationVariable::Type;
 
-// An attribute in the store: its name's number, its type and its value as the node keeps its own.
-struct AttributeRecord {
+// An attribute: its name's number, its type and its value as a node keeps its own.
+struct AttributeValue {
     std::uint32_t name;
     std::uint32_t type;
     std::uint64_t value;
 };
+
+// An attribute as its node's block holds it: the name's number with the kind in the two low bits,
+// and the value when it fits in 32 bits (a bool, an int, a text's place). A double, or a name
+// numbered past 2^30, takes a whole AttributeValue of its own in the arena, whose place is the
+// payload (kind Apart).
+struct AttributeRecord {
+    std::uint32_t nameAndKind;
+    std::uint32_t payload;
+};
+
+enum AttributeKind : std::uint32_t { Apart = 0, BoolKind = 1, IntKind = 2, StringKind = 3 };
+constexpr std::uint32_t MostInlineName = (1u << 30) - 1;
 
 // The blocks of a node's parts come in classes of 2 to 32 units, one unit apart, then in the
 // arena's classes from 48 units on.
@@ -65,7 +77,7 @@ struct Parts {
     }
 };
 
-static_assert(sizeof(Parts) == 8 && sizeof(AttributeRecord) == 16 && sizeof(void*) == 8);
+static_assert(sizeof(Parts) == 8 && sizeof(AttributeRecord) == 8 && sizeof(void*) == 8);
 
 // The texts given lately, each with a number, looked up by their length and three code units: a
 // text lands in one slot, where it replaces the one before.
@@ -234,6 +246,21 @@ std::u16string textOf(const ZEBTQTreeStore* store, std::uint32_t type, std::uint
     return std::u16string(store->text(static_cast<ZEBTQTreeRef>(value)));
 }
 
+AttributeValue attributeOf(const ZEBTQTreeStore* store, const void* at) {
+    const auto* record = static_cast<const AttributeRecord*>(at);
+    const std::uint32_t name = record->nameAndKind >> 2;
+    switch (record->nameAndKind & 3) {
+    case BoolKind:
+        return {name, ZEBTQSerializationVariable::Bool, record->payload};
+    case IntKind:
+        return {name, ZEBTQSerializationVariable::Int, record->payload};
+    case StringKind:
+        return {name, ZEBTQSerializationVariable::String, record->payload};
+    default:
+        return *store->arena.as<AttributeValue>(record->payload);
+    }
+}
+
 } // namespace
 
 ZEBTQSerializer::ZEBTQSerializer() = default;
@@ -373,11 +400,23 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
 HRESULT ZEBTQSerializer::AddRecord(const std::u16string& name, Type type, std::uint64_t value) {
     WriterStore& store = writerStore(&Store());
     const std::uint32_t id = store.internName(name);
+    const AttributeKind kind = type == ZEBTQSerializationVariable::Bool     ? BoolKind
+                               : type == ZEBTQSerializationVariable::Int    ? IntKind
+                               : type == ZEBTQSerializationVariable::String ? StringKind
+                                                                            : Apart;
+    AttributeRecord record{};
+    if (kind != Apart && id <= MostInlineName) {
+        record = {id << 2 | kind, static_cast<std::uint32_t>(value)};
+    } else {
+        const ZEBTQTreeRef apart = store.arena.allocate(sizeof(AttributeValue));
+        *store.arena.as<AttributeValue>(apart) = {id, static_cast<std::uint32_t>(type), value};
+        record = {Apart, apart};
+    }
     Parts* parts = store.reserve(m_parts, sizeof(AttributeRecord), m_name);
     const std::uint32_t count = parts->attributes();
     if (count == Parts::MostAttributes)
         throw std::length_error("serialization tree array full");
-    *parts->attribute(count) = AttributeRecord{id, static_cast<std::uint32_t>(type), value};
+    *parts->attribute(count) = record;
     ++parts->attributesAndClass;
     store.remember(m_name, *parts);
     return S_OK;
@@ -473,29 +512,29 @@ const void* ZEBTQSerializer::Attribute(int i) const {
 }
 
 std::u16string ZEBTQSerializer::GetAttributeId(int i) {
-    return std::u16string(m_store->name(static_cast<const AttributeRecord*>(Attribute(i))->name));
+    return std::u16string(m_store->name(attributeOf(m_store, Attribute(i)).name));
 }
 
 ZEBTQSerializationVariable::Type ZEBTQSerializer::GetAttributeType(int i) {
-    return static_cast<Type>(static_cast<const AttributeRecord*>(Attribute(i))->type);
+    return static_cast<Type>(attributeOf(m_store, Attribute(i)).type);
 }
 
 bool ZEBTQSerializer::GetAttributeValueb(int i) const {
-    const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return boolOf(record->type, record->value);
+    const AttributeValue attribute = attributeOf(m_store, Attribute(i));
+    return boolOf(attribute.type, attribute.value);
 }
 
 double ZEBTQSerializer::GetAttributeValued(int i) const {
-    const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return doubleOf(record->type, record->value);
+    const AttributeValue attribute = attributeOf(m_store, Attribute(i));
+    return doubleOf(attribute.type, attribute.value);
 }
 
 int ZEBTQSerializer::GetAttributeValuei(int i) const {
-    const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return intOf(record->type, record->value);
+    const AttributeValue attribute = attributeOf(m_store, Attribute(i));
+    return intOf(attribute.type, attribute.value);
 }
 
 std::u16string ZEBTQSerializer::GetAttributeValues(int i) {
-    const auto* record = static_cast<const AttributeRecord*>(Attribute(i));
-    return textOf(m_store, record->type, record->value);
+    const AttributeValue attribute = attributeOf(m_store, Attribute(i));
+    return textOf(m_store, attribute.type, attribute.value);
 }
