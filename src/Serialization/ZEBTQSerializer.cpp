@@ -79,6 +79,25 @@ struct Parts {
 
 static_assert(sizeof(Parts) == 8 && sizeof(AttributeRecord) == 8 && sizeof(void*) == 8);
 
+// Whether `size` code units at `a` and `b` are the same: the short texts of a tree are compared
+// here a word at a time, without a call.
+bool sameUnits(const char16_t* a, const char16_t* b, std::size_t size) {
+    std::size_t k = 0;
+    for (; k + 4 <= size; k += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + k, sizeof x);
+        std::memcpy(&y, b + k, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; k < size; ++k) {
+        if (a[k] != b[k])
+            return false;
+    }
+    return true;
+}
+
 // The texts given lately, each with a number, looked up by their length and three code units: a
 // text lands in one slot, where it replaces the one before.
 class RecentTexts {
@@ -89,8 +108,7 @@ public:
         std::uint32_t number = 0;
 
         bool holds(std::u16string_view text) const {
-            return units != nullptr && size == text.size() &&
-                   std::memcmp(units, text.data(), size * sizeof(char16_t)) == 0;
+            return units != nullptr && size == text.size() && sameUnits(units, text.data(), size);
         }
     };
 
