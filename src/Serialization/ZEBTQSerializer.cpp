@@ -53,10 +53,10 @@ unsigned classFor(std::size_t bytes) {
     return ZEBTQTreeArena::sizeClassFor(bytes) + ArenaClassOffset;
 }
 
-// A node's children and attributes share one block of the arena: this header, the children's
-// pointers from the front in their order, and the attribute records from the back, the first one
-// last. The block moves to a larger one when the two meet; a block given back is kept for the next
-// node of its size.
+// A node's children and attributes share one block of the arena: this header, the attribute
+// records from the front in their order, and the children's pointers from the back, the first one
+// last (a writer's host reads the attributes of a node more often than its children). The block moves to a
+// larger one when the two meet; a block given back is kept for the next node of its size.
 struct Parts {
     std::uint32_t children;
     std::uint32_t attributesAndClass; // the attribute count, and the block's size class in the top byte
@@ -70,10 +70,10 @@ struct Parts {
     std::size_t used() const {
         return sizeof(Parts) + std::size_t{children} * sizeof(void*) + attributes() * sizeof(AttributeRecord);
     }
-    ZEBTQSerializer** childArray() { return reinterpret_cast<ZEBTQSerializer**>(this + 1); }
-    // Attribute i, counted from the block's end.
-    AttributeRecord* attribute(std::size_t i) {
-        return reinterpret_cast<AttributeRecord*>(reinterpret_cast<char*>(this) + bytes()) - (i + 1);
+    AttributeRecord* attribute(std::size_t i) { return reinterpret_cast<AttributeRecord*>(this + 1) + i; }
+    // Child i, counted from the block's end.
+    ZEBTQSerializer** child(std::size_t i) {
+        return reinterpret_cast<ZEBTQSerializer**>(reinterpret_cast<char*>(this) + bytes()) - (i + 1);
     }
 };
 
@@ -184,10 +184,10 @@ public:
         auto* moved = arena.as<Parts>(larger);
         moved->children = old->children;
         moved->attributesAndClass = old->attributes() | sizeClass << 24;
-        std::memcpy(moved->childArray(), old->childArray(), std::size_t{old->children} * sizeof(void*));
-        const std::size_t attributeBytes = old->attributes() * sizeof(AttributeRecord);
-        std::memcpy(reinterpret_cast<char*>(moved) + moved->bytes() - attributeBytes,
-                    reinterpret_cast<char*>(old) + old->bytes() - attributeBytes, attributeBytes);
+        std::memcpy(moved->attribute(0), old->attribute(0), old->attributes() * sizeof(AttributeRecord));
+        const std::size_t childBytes = std::size_t{old->children} * sizeof(void*);
+        std::memcpy(reinterpret_cast<char*>(moved) + moved->bytes() - childBytes,
+                    reinterpret_cast<char*>(old) + old->bytes() - childBytes, childBytes);
         releaseParts(ref, old->sizeClass());
         ref = larger;
         return moved;
@@ -294,19 +294,19 @@ void ZEBTQSerializer::Clean() {
     if (m_store != nullptr && m_store->root == this) {
         std::unique_ptr<WriterStore> store(&writerStore(m_store));
         struct Level {
-            ZEBTQSerializer* const* next;
-            ZEBTQSerializer* const* end;
+            ZEBTQSerializer* const* next; // children lie from the block's end down
+            std::uint32_t left;
         };
         std::vector<Level> levels;
         const auto descend = [&](ZEBTQTreeRef ref) {
             if (Parts* parts = store->parts(ref); parts != nullptr && parts->children != 0)
-                levels.push_back({parts->childArray(), parts->childArray() + parts->children});
+                levels.push_back({parts->child(0), parts->children});
         };
         descend(m_parts);
         while (!levels.empty()) {
             Level& level = levels.back();
-            ZEBTQSerializer* node = *level.next++;
-            if (level.next == level.end)
+            ZEBTQSerializer* node = *level.next--;
+            if (--level.left == 0)
                 levels.pop_back();
             // The node's block stays in the arena, which goes last.
             const ZEBTQTreeRef parts = node->m_parts;
@@ -375,7 +375,7 @@ HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*
     node->m_type = ZEBTQSerializationVariable::None;
     node->m_value = 0;
     node->SetVersionId(VersionId());
-    parts->childArray()[parts->children++] = node.get();
+    *parts->child(parts->children++) = node.get();
     store.remember(m_name, *parts);
     ++store.nodeCount;
     child = node.release();
@@ -518,7 +518,7 @@ std::uint64_t ZEBTQSerializer::GetElementCount() const {
 }
 
 ZEBTQSerializer* ZEBTQSerializer::GetElement(int i) const {
-    return writerStore(m_store).parts(m_parts)->childArray()[i];
+    return *writerStore(m_store).parts(m_parts)->child(static_cast<std::size_t>(i));
 }
 
 std::uint64_t ZEBTQSerializer::GetAttributeCount() const {
