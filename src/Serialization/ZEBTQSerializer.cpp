@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -236,6 +237,25 @@ WriterStore& writerStore(ZEBTQTreeStore* store) {
 constexpr std::uint16_t NameOverflow = 0xFFFF;
 constexpr std::uint8_t VersionOverflow = 0xFF;
 
+// A number kept in a node's field of type Small, or beside the node in the store (`beside`) when
+// it does not fit: the field then holds `overflow`.
+using Beside = std::unordered_map<const void*, std::uint32_t>;
+
+template <class Small>
+std::uint32_t numberOf(Small kept, Small overflow, const Beside& beside, const void* node) {
+    return kept != overflow ? kept : beside.at(node);
+}
+
+template <class Small>
+void keepNumber(Small& kept, Small overflow, std::uint32_t id, Beside& beside, const void* node) {
+    if (id < overflow) {
+        kept = static_cast<Small>(id);
+        return;
+    }
+    beside[node] = id;
+    kept = overflow;
+}
+
 std::uint64_t bitsOf(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
@@ -327,33 +347,19 @@ ZEBTQTreeStore& ZEBTQSerializer::Store() {
 }
 
 std::uint32_t ZEBTQSerializer::NameId() const {
-    if (m_name != NameOverflow)
-        return m_name;
-    return m_store->nameOverflow.at(this);
+    return numberOf(m_name, NameOverflow, m_store->nameOverflow, this);
 }
 
 void ZEBTQSerializer::SetNameId(std::uint32_t id) {
-    if (id < NameOverflow) {
-        m_name = static_cast<std::uint16_t>(id);
-        return;
-    }
-    m_store->nameOverflow[this] = id;
-    m_name = NameOverflow;
+    keepNumber(m_name, NameOverflow, id, m_store->nameOverflow, this);
 }
 
 std::uint32_t ZEBTQSerializer::VersionId() const {
-    if (m_version != VersionOverflow)
-        return m_version;
-    return m_store->versionOverflow.at(this);
+    return numberOf(m_version, VersionOverflow, m_store->versionOverflow, this);
 }
 
 void ZEBTQSerializer::SetVersionId(std::uint32_t id) {
-    if (id < VersionOverflow) {
-        m_version = static_cast<std::uint8_t>(id);
-        return;
-    }
-    m_store->versionOverflow[this] = id;
-    m_version = VersionOverflow;
+    keepNumber(m_version, VersionOverflow, id, m_store->versionOverflow, this);
 }
 
 HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*& child) {
