@@ -237,22 +237,25 @@ WriterStore& writerStore(ZEBTQTreeStore* store) {
 constexpr std::uint16_t NameOverflow = 0xFFFF;
 constexpr std::uint8_t VersionOverflow = 0xFF;
 
-// A number kept in a node's field of type Small, or beside the node in the store (`beside`) when
-// it does not fit: the field then holds `overflow`.
-using Beside = std::unordered_map<const void*, std::uint32_t>;
+// A number kept in a node's field of type Small, or beside the node in the store's map `beside`
+// when it does not fit: the field then holds `overflow`. The store is only reached then (a node
+// may have none yet).
+using Beside = std::unordered_map<const void*, std::uint32_t> ZEBTQTreeStore::*;
 
 template <class Small>
-std::uint32_t numberOf(Small kept, Small overflow, const Beside& beside, const void* node) {
-    return kept != overflow ? kept : beside.at(node);
+std::uint32_t numberOf(Small kept, Small overflow, const ZEBTQTreeStore* store, Beside beside,
+                       const void* node) {
+    return kept != overflow ? kept : (store->*beside).at(node);
 }
 
 template <class Small>
-void keepNumber(Small& kept, Small overflow, std::uint32_t id, Beside& beside, const void* node) {
+void keepNumber(Small& kept, Small overflow, std::uint32_t id, ZEBTQTreeStore* store, Beside beside,
+                const void* node) {
     if (id < overflow) {
         kept = static_cast<Small>(id);
         return;
     }
-    beside[node] = id;
+    (store->*beside)[node] = id;
     kept = overflow;
 }
 
@@ -347,19 +350,19 @@ ZEBTQTreeStore& ZEBTQSerializer::Store() {
 }
 
 std::uint32_t ZEBTQSerializer::NameId() const {
-    return numberOf(m_name, NameOverflow, m_store->nameOverflow, this);
+    return numberOf(m_name, NameOverflow, m_store, &ZEBTQTreeStore::nameOverflow, this);
 }
 
 void ZEBTQSerializer::SetNameId(std::uint32_t id) {
-    keepNumber(m_name, NameOverflow, id, m_store->nameOverflow, this);
+    keepNumber(m_name, NameOverflow, id, m_store, &ZEBTQTreeStore::nameOverflow, this);
 }
 
 std::uint32_t ZEBTQSerializer::VersionId() const {
-    return numberOf(m_version, VersionOverflow, m_store->versionOverflow, this);
+    return numberOf(m_version, VersionOverflow, m_store, &ZEBTQTreeStore::versionOverflow, this);
 }
 
 void ZEBTQSerializer::SetVersionId(std::uint32_t id) {
-    keepNumber(m_version, VersionOverflow, id, m_store->versionOverflow, this);
+    keepNumber(m_version, VersionOverflow, id, m_store, &ZEBTQTreeStore::versionOverflow, this);
 }
 
 HRESULT ZEBTQSerializer::AddElement(const std::u16string& name, ZEBTQSerializer*& child) {
