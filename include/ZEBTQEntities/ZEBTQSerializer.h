@@ -86,18 +86,18 @@ private:
                             ZEBTQSerializationVariable::Type type, std::uint64_t value);
     HRESULT AddRecord(const std::u16string& name, ZEBTQSerializationVariable::Type type, std::uint64_t value);
     ZEBTQTreeStore& Store();
+    std::uint32_t NameId() const;
+    void SetNameId(std::uint32_t id);
     std::uint32_t VersionId() const;
     void SetVersionId(std::uint32_t id);
     const void* Attribute(int i) const;
 
-    // A node is a small record; what varies in size (its children, its attributes, texts) and the
+    // A node is a small record; what varies in size (its children and attributes, texts) and the
     // names, interned once, live in the store of its tree, which the root owns and frees at once.
     ZEBTQTreeStore* m_store = nullptr; // null until the node holds something that needs it
     std::uint64_t m_value = 0;         // the value of the node's type (a text: its place in the store)
-    std::uint32_t m_name = 0;          // the name's number in the store (0: the empty name)
-    std::uint16_t m_version = 0;       // the tag's number in the store (0: the newest tag)
+    std::uint32_t m_parts = 0;         // the block of the node's children and attributes (0: none)
+    std::uint16_t m_name = 0;          // the name's number in the store (0: the empty name)
+    std::uint8_t m_version = 0;        // the tag's number in the store (0: the newest tag)
     std::uint8_t m_type = 0;
-    std::uint8_t m_unused = 0;
-    std::uint32_t m_children = 0;   // the array of children in the store (0: none)
-    std::uint32_t m_attributes = 0; // the array of attributes in the store (0: none)
 };

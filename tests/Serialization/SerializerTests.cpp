@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -169,6 +172,67 @@ TEST(SerializerNode, AttributesOfOneNameAreAllKeptInOrder) {
     EXPECT_TRUE(root.attributeBool(3));
     EXPECT_EQ(root.attributeDouble(4), 0.5);
     EXPECT_EQ(root.findAttribute(u"a", 2), 3);
+}
+
+// Nodes of one name take blocks the size their namesake's parts came to: nodes that hold less, or
+// far more, or add children and attributes in turns, keep every part in its order.
+TEST(SerializerNode, NodesOfOneNameWithOtherShapesKeepTheirParts) {
+    MemoryWriter root;
+    struct Shape {
+        int children;
+        int attributes;
+    };
+    const Shape shapes[] = {{3, 2}, {0, 1}, {1, 0}, {40, 30}, {2, 2}, {0, 0}, {200, 5}, {3, 2}};
+    for (const Shape& shape : shapes) {
+        ZEBTQSerializer* node = nullptr;
+        ASSERT_EQ(root.AddElement(u"Same", node), S_OK);
+        for (int k = 0; k < std::max(shape.children, shape.attributes); ++k) {
+            ZEBTQSerializer* child = nullptr;
+            if (k < shape.children)
+                ASSERT_EQ(node->AddElement(u"c", child, k), S_OK);
+            if (k < shape.attributes)
+                ASSERT_EQ(node->AddAttribute(k % 2 == 0 ? u"a" : u"b", 1000 + k), S_OK);
+        }
+    }
+    ASSERT_EQ(root.childCount(), std::size(shapes));
+    for (std::size_t i = 0; i < std::size(shapes); ++i) {
+        SCOPED_TRACE(i);
+        const MemoryWriter* node = root.child(i);
+        ASSERT_EQ(node->childCount(), static_cast<std::size_t>(shapes[i].children));
+        ASSERT_EQ(node->attributeCount(), static_cast<std::size_t>(shapes[i].attributes));
+        for (int k = 0; k < shapes[i].children; ++k)
+            EXPECT_EQ(node->child(static_cast<std::size_t>(k))->valueInt(), k);
+        for (int k = 0; k < shapes[i].attributes; ++k) {
+            EXPECT_EQ(node->attributeName(static_cast<std::size_t>(k)), k % 2 == 0 ? u"a" : u"b");
+            EXPECT_EQ(node->attributeInt(static_cast<std::size_t>(k)), 1000 + k);
+        }
+    }
+}
+
+// Names and texts that the writer compares by a few of their code units first: those that agree
+// there but differ elsewhere stay apart, and those that come again are the same.
+TEST(SerializerNode, NamesAndTextsAlikeInPlacesStayApart) {
+    const std::u16string longer(40, u'x');
+    const std::u16string texts[] = {u"aXbcd",      u"aYbcd", u"aXbcd", u"",   u"aYbcd",   longer,
+                                    longer + u"y", longer,   u"",      u"ab", u"a\u00e9", u"ab"};
+    MemoryWriter root;
+    for (const std::u16string& text : texts) {
+        ZEBTQSerializer* child = nullptr;
+        ASSERT_EQ(root.AddElement(text, child, text), S_OK);
+        ASSERT_EQ(child->AddAttribute(text, text), S_OK);
+        ASSERT_EQ(root.AddAttribute(text, text), S_OK);
+    }
+    ASSERT_EQ(root.childCount(), std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        const MemoryWriter* child = root.child(i);
+        EXPECT_EQ(child->name(), texts[i]);
+        EXPECT_EQ(child->valueString(), texts[i]);
+        EXPECT_EQ(child->attributeName(0), texts[i]);
+        EXPECT_EQ(child->attributeString(0), texts[i]);
+        EXPECT_EQ(root.attributeName(i), texts[i]);
+        EXPECT_EQ(root.attributeString(i), texts[i]);
+    }
 }
 
 // A writer that cannot make nodes.
