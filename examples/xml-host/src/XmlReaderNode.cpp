@@ -688,9 +688,9 @@ private:
         return true;
     }
 
-    bool withinLimit(std::size_t bytes) {
-        if (bytes <= kMaxTextBytes)
-            return true;
+    bool withinLimit(std::size_t bytes) { return bytes <= kMaxTextBytes || tooLong(bytes); }
+
+    [[gnu::noinline]] bool tooLong(std::size_t bytes) {
         return failHere("a node or attribute holds " + std::to_string(bytes) +
                         " bytes of text, more than the " + std::to_string(kMaxTextBytes) +
                         " a file may hold in one element");

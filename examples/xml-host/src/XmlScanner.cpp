@@ -460,7 +460,7 @@ bool XmlScanner::scanName(std::string_view& name) {
     return true;
 }
 
-bool XmlScanner::skipSpace() {
+bool XmlScanner::skipSpaces() {
     const std::size_t from = m_at;
     const std::size_t size = m_document.size();
     const auto* data = reinterpret_cast<const unsigned char*>(m_document.data());

@@ -104,8 +104,19 @@ private:
     Event comment();
     Event instruction();
     bool scanName(std::string_view& name);
-    // Skips XML white space; whether there was any.
-    bool skipSpace();
+    // Skips XML white space; whether there was any. Most places have none or a single space.
+    bool skipSpace() {
+        const std::size_t at = m_at;
+        if (at + 1 < m_document.size() && !isSpaceByte(m_document[at]))
+            return false;
+        if (at + 1 < m_document.size() && m_document[at] == ' ' && !isSpaceByte(m_document[at + 1])) {
+            m_at = at + 1;
+            return true;
+        }
+        return skipSpaces();
+    }
+    bool skipSpaces();
+    static bool isSpaceByte(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
     // Checks the UTF-8 and the characters of [from, to) (comments, instructions, names).
     bool checkText(std::size_t from, std::size_t to);
 
