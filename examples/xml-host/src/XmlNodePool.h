@@ -46,9 +46,7 @@ inline void adviseLargePages(void* memory, std::size_t bytes) {
 // slot given back is not handed out again: its slab counts the slots still in use and goes back to
 // the heap once the last one is given back, from whatever thread. Nodes of one tree are made one
 // after another and freed together, so their slabs come and go whole; a node that outlives the rest
-// of its slab keeps the slab alive. A thread takes the slots it gives back from their slab's count a
-// slab at a time, so the last slab of a tree it freed goes once it gives back a slot of another slab
-// or ends.
+// of its slab keeps the slab alive.
 //
 // A slab is aligned to its size, so that the slab of a slot is its address with the low bits cleared.
 // Under AddressSanitizer the slots not in use are poisoned, so a node used after its deletion is
@@ -72,22 +70,8 @@ public:
 #ifdef ZEBTQ_XML_POOL_POISONS
         ASAN_POISON_MEMORY_REGION(slot, SlotBytes);
 #endif
-        // The slots of a tree go back one slab after another: they are counted here and taken from
-        // their slab's count at once, when the thread gives back a slot of another slab (or ends).
-        Returns& returns = s_returns;
-        if (slab == returns.slab) {
-            ++returns.count;
-            return;
-        }
-        returns.flush();
-        if (returns.final) {
-            drop(slab, 1);
-            return;
-        }
-        // The thread's Current, made now if it was not, flushes the count when the thread ends.
-        s_current.returning = true;
-        returns.slab = slab;
-        returns.count = 1;
+        if (slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            dispose(slab);
     }
 
 private:
@@ -104,48 +88,23 @@ private:
         std::atomic<std::uint64_t> live; // Cutting while cut from, plus the slots in use
     };
 
-    // Takes `count` slots from the slab's count, disposing of it when none is left.
-    static void drop(Slab* slab, std::uint64_t count) noexcept {
-        if (slab->live.fetch_sub(count, std::memory_order_acq_rel) == count)
-            dispose(slab);
-    }
-
-    // The slots that this thread gave back of one slab and has not yet taken from its count. Plain
-    // data, so that it may be used at any time, while the thread ends too (`final`: Current's
-    // destructor has run, and no more are kept).
-    struct Returns {
-        Slab* slab;
-        std::uint64_t count;
-        bool final;
-
-        void flush() noexcept {
-            if (slab != nullptr)
-                drop(slab, count);
-            slab = nullptr;
-            count = 0;
-        }
-    };
-
     // The slab that this thread cuts slots from.
     struct Current {
         Slab* slab = nullptr;
         std::size_t handed = 0;
-        bool large = false;     // a slab was filled: the next ones are large pages
-        bool returning = false; // the thread has given back slots
+        bool large = false; // a slab was filled: the next ones are large pages
         Current() = default;
         Current(const Current&) = delete;
         Current& operator=(const Current&) = delete;
-        ~Current() {
-            retire();
-            s_returns.flush();
-            s_returns.final = true;
-        }
+        ~Current() { retire(); }
 
         // The slab keeps only the count of the slots handed out and not yet given back.
         void retire() noexcept {
             if (slab == nullptr)
                 return;
-            NodePool::drop(slab, Cutting - handed);
+            const std::uint64_t drop = Cutting - handed;
+            if (slab->live.fetch_sub(drop, std::memory_order_acq_rel) == drop)
+                dispose(slab);
             slab = nullptr;
         }
 
@@ -174,13 +133,10 @@ private:
     }
 
     static thread_local Current s_current;
-    static thread_local Returns s_returns;
 };
 
 template <std::size_t SlotBytes>
 thread_local typename NodePool<SlotBytes>::Current NodePool<SlotBytes>::s_current;
-template <std::size_t SlotBytes>
-thread_local typename NodePool<SlotBytes>::Returns NodePool<SlotBytes>::s_returns{};
 
 // A node type's operator new and delete through the pool of its size; a type derived from it with
 // another size goes to the heap.
