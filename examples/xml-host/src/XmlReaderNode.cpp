@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -325,7 +326,7 @@ private:
     }
 
     bool endTag() {
-        const Frame frame = std::move(m_frames.back());
+        const Frame frame = m_frames.back();
         m_frames.pop_back();
         if (frame.kind == Kind::Tree && !m_rootDone)
             return failHere(element(kTreeElement) + " holds no " + element(kNodeElement));
@@ -515,7 +516,6 @@ private:
     // and the node's attributes may stand beside them only where `attributes` says so.
     bool formatFields(std::string_view owner, unsigned known, bool attributes = true) {
         const auto& fields = m_scanner.fields();
-        m_kinds.resize(fields.size());
         m_present = 0;
         for (std::size_t k = 0; k < fields.size(); ++k) {
             m_kinds[k] = fieldOf(fields[k].name);
@@ -815,7 +815,28 @@ private:
     int m_format = 0;
     std::u16string m_rootVersion;
     std::u16string m_freshVersion;
-    std::vector<Frame> m_frames; // the open elements, the document element first
+    // The open elements, the document element first: a stack of the room the depth limit leaves
+    // (the tree element, the levels and an attribute), made at once so that a push is a store.
+    class Frames {
+    public:
+        Frames() : m_frames(static_cast<std::size_t>(kMaxDepth) + 3) {}
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return m_count; }
+        Frame& back() { return m_frames[m_count - 1]; }
+        void pop_back() { --m_count; }
+        void push_back(const Frame& frame) {
+            if (m_count == m_frames.size())
+                m_frames.push_back(frame);
+            else
+                m_frames[m_count] = frame;
+            ++m_count;
+        }
+
+    private:
+        std::vector<Frame> m_frames;
+        std::size_t m_count = 0;
+    };
+    Frames m_frames;
     // The versions of the open elements, each text once (the first is none).
     std::vector<std::u16string> m_versionTexts;
     std::vector<bool> m_versionIsFresh; // of each of m_versionTexts: the version a fresh node has
@@ -827,8 +848,9 @@ private:
     std::u16string m_version;
     Value m_value;
     std::string m_narrow;
-    std::vector<unsigned> m_kinds; // the Field of each XML attribute of a format 2 start tag
-    unsigned m_present = 0;        // the Fields among them
+    // The Field of each XML attribute of a format 2 start tag (the scanner gives no more).
+    std::array<unsigned, XmlScanner::kMaxFields> m_kinds{};
+    unsigned m_present = 0; // the Fields among them
     std::string m_error;
 };
 
