@@ -13,8 +13,8 @@ namespace zebtq_xml::detail {
 
 namespace {
 
-// The classes of the bytes, one bit each.
-enum : unsigned char { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+// The classes of the bytes of names, one bit each.
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
 
 constexpr auto kClasses = [] {
     struct Table {
@@ -24,16 +24,10 @@ constexpr auto kClasses = [] {
         const bool start =
             (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
         const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        table.of[c] = static_cast<unsigned char>((space ? kSpace : 0) | (start ? kNameStart : 0) |
-                                                 (name ? kNameChar : 0));
+        table.of[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (name ? kNameChar : 0));
     }
     return table;
 }();
-
-bool isSpace(unsigned char c) {
-    return (kClasses.of[c] & kSpace) != 0;
-}
 
 bool isNameStart(unsigned char c) {
     return (kClasses.of[c] & kNameStart) != 0;
@@ -354,7 +348,7 @@ XmlScanner::Event XmlScanner::instruction() {
     const std::size_t end = m_document.find("?>", m_at);
     if (end == std::string_view::npos && atEnd(m_document.size()))
         return fail(m_tagStart, "the document ends inside a processing instruction");
-    if (end != m_at && !isSpace(static_cast<unsigned char>(m_document[m_at])))
+    if (end != m_at && !isSpaceByte(m_document[m_at]))
         return fail(m_at, "a processing instruction's target must be followed by white space");
     if (!checkText(m_at, end))
         return Event::Error;
@@ -465,7 +459,7 @@ bool XmlScanner::skipSpaces() {
     const std::size_t size = m_document.size();
     const auto* data = reinterpret_cast<const unsigned char*>(m_document.data());
     std::size_t k = from;
-    while (k < size && isSpace(data[k]))
+    while (k < size && isSpaceByte(static_cast<char>(data[k])))
         ++k;
     m_at = k;
     atEnd(k);

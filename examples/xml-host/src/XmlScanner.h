@@ -116,6 +116,7 @@ private:
         return skipSpaces();
     }
     bool skipSpaces();
+    // XML white space.
     static bool isSpaceByte(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
     // Checks the UTF-8 and the characters of [from, to) (comments, instructions, names).
     bool checkText(std::size_t from, std::size_t to);
