@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -402,6 +403,73 @@ TEST(XmlReaderState, LoadsAreIndependent) {
         EXPECT_EQ(fine.lastError(), "");
         EXPECT_EQ(zebtq_xml_test::describeValue(*zebtq_xml_test::childOf(fine, u"a")), "Int 1");
     }
+}
+
+// A file longer than the reader's buffer, whose tags and long values the buffer's refills cut
+// anywhere: read from the file, it is the tree that the same document gives in memory, and an error
+// near its end is told on the same line.
+class XmlLongFile : public zebtq_xml_test::ScratchFolder {};
+
+TEST_F(XmlLongFile, ReadsAsTheSameDocumentInMemory) {
+    std::string body;
+    for (int k = 0; k < 30000; ++k) {
+        body += "<Item" + std::to_string(k % 7) + " d=\"" + std::to_string(k * 0.37) + "\" label=\"" +
+                std::string(static_cast<std::size_t>(k % 23), 'a' + static_cast<char>(k % 26)) + "&amp;\"";
+        body += k % 3 == 0 ? "/>\n"
+                           : "><In i=\"" + std::to_string(k) + "\"/></Item" + std::to_string(k % 7) + ">";
+        if (k == 15000) // a value longer than the buffer
+            body += "<Long s=\"" + std::string(600000, 'x') + "\"/>\n";
+    }
+    const std::string good = tree2(body);
+    ASSERT_GT(good.size(), std::size_t{2} << 20);
+    const std::string bad = tree2(body + "\n<Bad d=\"x\"/>");
+
+    const auto path = file("long.xml");
+    store(path, good);
+    XmlReaderNode fromFile;
+    ASSERT_EQ(fromFile.Load(ZEBFromUTF8(path.string())), S_OK) << fromFile.lastError();
+    XmlReaderNode fromMemory;
+    ASSERT_EQ(fromMemory.LoadFromMemory(good), S_OK) << fromMemory.lastError();
+    ZEBTQDeserializer::ChildList read;
+    ZEBTQDeserializer::ChildList expected;
+    fromFile.GetElements(read);
+    fromMemory.GetElements(expected);
+    ASSERT_EQ(read.size(), expected.size());
+    ASSERT_EQ(read.size(), 30001u);
+    for (auto a = read.begin(), b = expected.begin(); a != read.end(); ++a, ++b) {
+        std::u16string name;
+        std::u16string expectedName;
+        (*a)->GetId(name);
+        (*b)->GetId(expectedName);
+        ASSERT_EQ(name, expectedName);
+        if (name == u"Long") {
+            ASSERT_EQ(zebtq_xml_test::describeValue(**a), zebtq_xml_test::describeValue(**b));
+            continue;
+        }
+        double value = -1;
+        double expectedValue = -2;
+        std::u16string label = u"?";
+        std::u16string expectedLabel = u"!";
+        ASSERT_EQ((*a)->GetValue(value), S_OK);
+        ASSERT_EQ((*b)->GetValue(expectedValue), S_OK);
+        ASSERT_EQ(value, expectedValue);
+        ASSERT_EQ((*a)->GetAttribute(u"label", label), S_OK);
+        ASSERT_EQ((*b)->GetAttribute(u"label", expectedLabel), S_OK);
+        ASSERT_EQ(label, expectedLabel);
+        ASSERT_EQ(zebtq_xml_test::childCount(**a), zebtq_xml_test::childCount(**b));
+    }
+
+    store(path, bad);
+    XmlReaderNode badFile;
+    EXPECT_EQ(badFile.Load(ZEBFromUTF8(path.string())), E_FAIL);
+    XmlReaderNode badMemory;
+    EXPECT_EQ(badMemory.LoadFromMemory(bad), E_FAIL);
+    const auto badAt = static_cast<std::ptrdiff_t>(bad.find("<Bad"));
+    const std::string line =
+        "line " + std::to_string(1 + std::count(bad.begin(), bad.begin() + badAt, '\n')) + ": ";
+    EXPECT_NE(badMemory.lastError().find(line), std::string::npos) << badMemory.lastError();
+    EXPECT_EQ(badFile.lastError(), path.string() + ": " + badMemory.lastError());
+    expectEmpty(badFile);
 }
 
 } // namespace

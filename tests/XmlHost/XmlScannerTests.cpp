@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -96,6 +98,85 @@ TEST(XmlScanner, RefusesDeclarationsCrowdedTagsAndBrokenStructure) {
             EXPECT_EQ(result, "accepted");
         else
             EXPECT_NE(result.find(c.refusal), std::string::npos) << result;
+    }
+}
+
+// A document handed out a few bytes at a time, as a file may be read.
+class PieceSource final : public zebtq_xml::detail::XmlSource {
+public:
+    PieceSource(std::string_view document, std::size_t piece) : m_rest(document), m_piece(piece) {}
+
+    std::size_t read(char* to, std::size_t room) override {
+        const std::size_t count = std::min({room, m_piece, m_rest.size()});
+        m_rest.copy(to, count);
+        m_rest.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_rest;
+    std::size_t m_piece;
+};
+
+// Every event with its name and fields, then the end or the error.
+std::string transcript(XmlScanner& scanner) {
+    std::string out;
+    for (;;) {
+        switch (scanner.next()) {
+        case XmlScanner::Event::StartTag:
+            out += "<" + std::string(scanner.name());
+            for (const auto& field : scanner.fields())
+                out += " " + std::string(field.name) + "=" + std::string(field.raw);
+            out += "> ";
+            break;
+        case XmlScanner::Event::EndTag:
+            out += "</" + std::string(scanner.name()) + "> ";
+            break;
+        case XmlScanner::Event::End:
+            return out + "end";
+        case XmlScanner::Event::Error:
+            return out + scanner.error();
+        }
+    }
+}
+
+// Read through a small buffer, refilled in small pieces, a document gives the same tags, and the
+// same error on the same line, wherever the buffer's refills cut it.
+TEST(XmlScanner, ReadsADocumentThroughASmallBufferAsItReadsItInMemory) {
+    const std::string sixteen = attributes(16);
+    const std::string documents[] = {
+        "<t>" + sixteen + "</t>",
+        "<t>\n" + attributes(17) + "</t>",
+        "\xEF\xBB\xBF<?xml version='1.0'?>\r\n <t\n a = '1' >\t</t >\n",
+        "<?xml version='1.0'?>\n\n<!DOCTYPE t><t/>",
+        "<t>\n<!-- a\n -- b --></t>",
+        "<t>\n<!-- one\ntwo -->\n<u a='x&amp;y' b=\"'\"/>\n<![CDATA[x]]></t>",
+        "<t><![CDAT a=1></t>",
+        "<t>\n\n          \n    x</t>",
+        "<t>\n<u></t></u>",
+        "<t/>\n<t/>",
+        "<t><u/>\n\n",
+        "<t a='1",
+        "<t/><!-- ",
+        "<?p x",
+        "<t>\n<Gr\xC3\xB6\xC3\x9F"
+        "e/>\n<x\xC3\x28/></t>",
+        "<t>\n<a b='<'/></t>",
+        "<t><a>\n</a ></t>\n<!-- after -->\n<?p after?>",
+        " <?xml version='1.0'?><t/>",
+    };
+    for (const std::string& document : documents) {
+        XmlScanner whole(document);
+        const std::string expected = transcript(whole);
+        for (std::size_t chunk : {1, 2, 3, 5, 8, 13, 40}) {
+            for (std::size_t piece : {std::size_t{1}, std::size_t{7}, document.size()}) {
+                SCOPED_TRACE(document + " chunk " + std::to_string(chunk) + " piece " +
+                             std::to_string(piece));
+                PieceSource source(document, piece);
+                XmlScanner streamed(source, chunk);
+                EXPECT_EQ(transcript(streamed), expected);
+            }
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -37,15 +39,6 @@ std::string quote(std::string_view text) {
 
 std::string element(std::string_view name) {
     return "<" + std::string(name) + ">";
-}
-
-// Whether the document can be XML at all: after a byte order mark and white space, a '<'.
-bool looksLikeXml(std::string_view document) {
-    std::size_t k = document.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    while (k < document.size() &&
-           (document[k] == ' ' || document[k] == '\t' || document[k] == '\n' || document[k] == '\r'))
-        ++k;
-    return k < document.size() && document[k] == '<';
 }
 
 const XmlField* find(const std::vector<XmlField>& fields, std::string_view name) {
@@ -154,6 +147,51 @@ std::atomic<std::size_t> g_partsWithEntries{0};
 // Set by a part's destructor for the node destructor that runs right after it, in the same thread.
 thread_local bool t_partGoing = false;
 
+// A regular file read piece by piece, no further than the size it had when opened: a file that grows
+// meanwhile is read as it was, one that shrinks as far as it goes.
+class FileSource final : public XmlSource {
+public:
+    FileSource(int fd, std::size_t size, const std::string& path) : m_fd(fd), m_left(size), m_path(path) {
+#ifdef POSIX_FADV_SEQUENTIAL
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() {
+        ::close(m_fd);
+    }
+
+    std::size_t read(char* to, std::size_t room) override {
+        room = std::min(room, m_left);
+        while (room > 0) {
+            const ssize_t count = ::read(m_fd, to, room);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                m_error = "cannot read \"" + m_path + "\": " + std::strerror(errno);
+                break;
+            }
+            // A count of 0: the file became shorter; it is read as far as it goes.
+            m_left = count == 0 ? 0 : m_left - static_cast<std::size_t>(count);
+            return static_cast<std::size_t>(count);
+        }
+        m_left = 0;
+        return 0;
+    }
+
+    // Why the file could not be read; empty while it could.
+    const std::string& error() const {
+        return m_error;
+    }
+
+private:
+    int m_fd;
+    std::size_t m_left;
+    const std::string& m_path;
+    std::string m_error;
+};
+
 } // namespace
 
 class XmlReaderNode::Part final : public XmlReaderNode {
@@ -170,17 +208,21 @@ public:
 // tags and handed to their parent at once; the root's own children wait in a list until the end.
 class XmlReaderNode::Builder {
 public:
-    static HRESULT load(XmlReaderNode& target, std::string_view document, const std::string& where) {
+    // `where` goes in front of every message; a document read from a file gives `file`, whose own
+    // message tells why, should reading it fail.
+    static HRESULT load(XmlReaderNode& target, XmlScanner& scanner, const std::string& where,
+                        const FileSource* file = nullptr) {
         if (target.holdsTree())
             return target.fail("the node already holds a tree");
-        if (document.empty())
-            return target.fail(where + "the document is empty");
-        if (!looksLikeXml(document))
-            return target.fail(where + "not an XML model file (the document does not start with a tag)");
         try {
-            Builder builder(document, target);
-            if (!builder.read())
-                return target.fail(where + builder.m_error);
+            if (scanner.empty())
+                return failed(target, file, where + "the document is empty");
+            if (!scanner.startsWithTag())
+                return failed(target, file,
+                              where + "not an XML model file (the document does not start with a tag)");
+            Builder builder(scanner, target);
+            if (!builder.read() || (file != nullptr && !file->error().empty()))
+                return failed(target, file, where + builder.m_error);
             // Only memory running out while the finished tree is handed over could leave part of
             // it in the target.
             builder.finish(target);
@@ -219,11 +261,12 @@ private:
         std::uint32_t version; // its number in m_versionTexts (0: none, for the tree and attributes)
     };
 
-    Builder(std::string_view document, const XmlReaderNode& target) : m_scanner(document), m_versionTexts(1) {
+    Builder(XmlScanner& scanner, const XmlReaderNode& target) : m_scanner(scanner), m_versionTexts(1) {
         target.GetVersion(m_rootVersion);
         // The version a node has before it is given one.
         XmlReaderNode fresh;
         fresh.GetVersion(m_freshVersion);
+        m_versionIsFresh.push_back(m_versionTexts[0] == m_freshVersion);
     }
 
     // Reads the whole document; true when it is a complete, valid tree.
@@ -283,7 +326,7 @@ private:
     }
 
     bool endTag() {
-        const Frame frame = std::move(m_frames.back());
+        const Frame frame = m_frames.back();
         m_frames.pop_back();
         if (frame.kind == Kind::Tree && !m_rootDone)
             return failHere(element(kTreeElement) + " holds no " + element(kNodeElement));
@@ -391,14 +434,36 @@ private:
                 !text(kNodeElement, kName2, kNameHex2, true, m_name, bytes))
                 return false;
         } else {
-            if (!formatFields(name, kNodeFields))
+            if (!formatFields(name, kNodeFields) || !elementName(name, bytes))
                 return false;
-            std::string error;
-            if (!decodeText(name, m_name, bytes, error))
-                return failHere(error);
         }
-        return value2(name, false, m_value, bytes) && openNode(kVersion2, kVersionHex2, bytes) &&
+        return value2(name, false, m_value, bytes) &&
+               openNode(kVersion2, kVersionHex2, bytes, (m_present & (kVersionF | kVersionHexF)) != 0) &&
                inlineAttributes(name);
+    }
+
+    // The node name that an element's name gives, in m_name.
+    bool elementName(std::string_view name, std::size_t& bytes) {
+        // A name holds no references and no line breaks: one of ASCII is its own text.
+        const std::size_t size = name.size();
+        m_name.resize(size);
+        char16_t* to = m_name.data();
+        const auto* from = reinterpret_cast<const unsigned char*>(name.data());
+        unsigned char high = 0;
+        for (std::size_t k = 0; k < size; ++k) {
+            high |= from[k];
+            to[k] = from[k];
+        }
+        if (high < 0x80) {
+            bytes += size;
+            return true;
+        }
+        std::size_t length = 0;
+        std::string error;
+        if (!decodeText(name, m_name, length, error))
+            return failHere(error);
+        bytes += length;
+        return true;
     }
 
     // The format's own fields of a format 2 start tag, one bit each; every other XML attribute of a
@@ -451,9 +516,10 @@ private:
     // and the node's attributes may stand beside them only where `attributes` says so.
     bool formatFields(std::string_view owner, unsigned known, bool attributes = true) {
         const auto& fields = m_scanner.fields();
-        m_kinds.resize(fields.size());
+        m_present = 0;
         for (std::size_t k = 0; k < fields.size(); ++k) {
             m_kinds[k] = fieldOf(fields[k].name);
+            m_present |= m_kinds[k];
             if (m_kinds[k] == kNotAField ? !attributes : (m_kinds[k] & known) == 0)
                 return failHere(element(owner) + " has the unknown attribute " + quote(fields[k].name));
         }
@@ -548,17 +614,18 @@ private:
 
     // A text from `field` (UTF-8) or `hexField` (hexadecimal code units); at most one of the two.
     // Left untouched when absent and not required.
-    bool text(std::string_view owner, const char* field, const char* hexField, bool required,
+    bool text(std::string_view owner, std::string_view field, std::string_view hexField, bool required,
               std::u16string& out, std::size_t& bytes) {
         const XmlField* plain = find(m_scanner.fields(), field);
         const XmlField* hex = find(m_scanner.fields(), hexField);
         if (plain != nullptr && hex != nullptr)
-            return failHere(element(owner) + " has both \"" + field + "\" and \"" + hexField + "\"");
+            return failHere(element(owner) + " has both \"" + std::string(field) + "\" and \"" +
+                            std::string(hexField) + "\"");
         if (plain != nullptr) {
             std::size_t length = 0;
             std::string error;
             if (!decodeText(plain->raw, out, length, error))
-                return failHere(element(owner) + " \"" + field + "\": " + error);
+                return failHere(element(owner) + " \"" + std::string(field) + "\": " + error);
             bytes += length;
             return true;
         }
@@ -567,13 +634,13 @@ private:
             if (!narrow(*hex, digits))
                 return false;
             if (!fromHex(digits, out))
-                return failHere(element(owner) + " \"" + hexField + "\" " + quote(digits) +
+                return failHere(element(owner) + " \"" + std::string(hexField) + "\" " + quote(digits) +
                                 " is not four hexadecimal digits per code unit");
             bytes += digits.size();
             return true;
         }
         if (required)
-            return failHere(element(owner) + " has no \"" + field + "\"");
+            return failHere(element(owner) + " has no \"" + std::string(field) + "\"");
         return true;
     }
 
@@ -621,16 +688,16 @@ private:
         return true;
     }
 
-    bool withinLimit(std::size_t bytes) {
-        if (bytes <= kMaxTextBytes)
-            return true;
+    bool withinLimit(std::size_t bytes) { return bytes <= kMaxTextBytes || tooLong(bytes); }
+
+    [[gnu::noinline]] bool tooLong(std::size_t bytes) {
         return failHere("a node or attribute holds " + std::to_string(bytes) +
                         " bytes of text, more than the " + std::to_string(kMaxTextBytes) +
                         " a file may hold in one element");
     }
 
     // The root's version, then its frame. A root without a version keeps the target's.
-    bool openRoot(const char* versionField, const char* hexField, std::size_t bytes) {
+    bool openRoot(std::string_view versionField, std::string_view hexField, std::size_t bytes) {
         m_root.version = m_rootVersion;
         if (!text(kTreeElement, versionField, hexField, false, m_root.version, bytes) || !withinLimit(bytes))
             return false;
@@ -638,8 +705,10 @@ private:
         return true;
     }
 
-    // A node below the root, named m_name with the value m_value: made and handed to its parent.
-    bool openNode(const char* versionField, const char* hexField, std::size_t bytes) {
+    // A node below the root, named m_name with the value m_value: made and handed to its parent. A
+    // tag that holds neither version field (`versioned` false) is not searched for them.
+    bool openNode(std::string_view versionField, std::string_view hexField, std::size_t bytes,
+                  bool versioned = true) {
         const Frame& parent = m_frames.back();
         // The root is level 1 (and in format 1 the tree element adds one more frame).
         const std::size_t levels = m_frames.size() - (m_format == 1 ? 1 : 0) + 1;
@@ -647,10 +716,15 @@ private:
             return failHere("the tree is nested deeper than " + std::to_string(kMaxDepth) + " levels");
         // A node without a version has its parent's.
         const std::uint32_t inherited = parent.version;
-        m_version = m_versionTexts[inherited];
-        if (!text(m_scanner.name(), versionField, hexField, false, m_version, bytes) || !withinLimit(bytes))
+        bool ownVersion = false;
+        if (versioned) {
+            m_version = m_versionTexts[inherited];
+            if (!text(m_scanner.name(), versionField, hexField, false, m_version, bytes))
+                return false;
+            ownVersion = m_version != m_versionTexts[inherited];
+        }
+        if (!withinLimit(bytes))
             return false;
-        const bool ownVersion = m_version != m_versionTexts[inherited];
 
         std::unique_ptr<XmlReaderNode> made = std::make_unique<Part>();
         XmlReaderNode* node = made.get();
@@ -663,9 +737,10 @@ private:
         node->SetId(m_name);
         setValue(*node, m_value);
         // Only a version that the node would not have by itself is set.
-        if (ownVersion || m_version != m_freshVersion)
-            node->SetVersion(m_version);
-        m_frames.push_back({Kind::Node, node, ownVersion ? versionNumber(m_version) : inherited});
+        const std::uint32_t version = ownVersion ? versionNumber(m_version) : inherited;
+        if (ownVersion || !m_versionIsFresh[version])
+            node->SetVersion(m_versionTexts[version]);
+        m_frames.push_back({Kind::Node, node, version});
         return true;
     }
 
@@ -714,8 +789,10 @@ private:
     std::uint32_t versionNumber(const std::u16string& text) {
         const auto [at, added] =
             m_versionNumbers.try_emplace(text, static_cast<std::uint32_t>(m_versionTexts.size()));
-        if (added)
+        if (added) {
             m_versionTexts.push_back(text);
+            m_versionIsFresh.push_back(text == m_freshVersion);
+        }
         return at->second;
     }
 
@@ -727,13 +804,42 @@ private:
         return false;
     }
 
-    XmlScanner m_scanner;
+    // A failure, told by the file when it could not be read.
+    static HRESULT failed(XmlReaderNode& target, const FileSource* file, std::string message) {
+        if (file != nullptr && !file->error().empty())
+            return target.fail(file->error());
+        return target.fail(std::move(message));
+    }
+
+    XmlScanner& m_scanner;
     int m_format = 0;
     std::u16string m_rootVersion;
     std::u16string m_freshVersion;
-    std::vector<Frame> m_frames; // the open elements, the document element first
+    // The open elements, the document element first: a stack of the room the depth limit leaves
+    // (the tree element, the levels and an attribute), made at once so that a push is a store.
+    class Frames {
+    public:
+        Frames() : m_frames(static_cast<std::size_t>(kMaxDepth) + 3) {}
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return m_count; }
+        Frame& back() { return m_frames[m_count - 1]; }
+        void pop_back() { --m_count; }
+        void push_back(const Frame& frame) {
+            if (m_count == m_frames.size())
+                m_frames.push_back(frame);
+            else
+                m_frames[m_count] = frame;
+            ++m_count;
+        }
+
+    private:
+        std::vector<Frame> m_frames;
+        std::size_t m_count = 0;
+    };
+    Frames m_frames;
     // The versions of the open elements, each text once (the first is none).
     std::vector<std::u16string> m_versionTexts;
+    std::vector<bool> m_versionIsFresh; // of each of m_versionTexts: the version a fresh node has
     std::unordered_map<std::u16string, std::uint32_t> m_versionNumbers;
     Root m_root;
     bool m_rootDone = false;
@@ -742,7 +848,9 @@ private:
     std::u16string m_version;
     Value m_value;
     std::string m_narrow;
-    std::vector<unsigned> m_kinds; // the Field of each XML attribute of a format 2 start tag
+    // The Field of each XML attribute of a format 2 start tag (the scanner gives no more).
+    std::array<unsigned, XmlScanner::kMaxFields> m_kinds{};
+    unsigned m_present = 0; // the Fields among them
     std::string m_error;
 };
 
@@ -803,37 +911,18 @@ HRESULT XmlReaderNode::Load(const std::u16string& source) {
         ::close(fd);
         return fail("\"" + path + "\" is not a regular file");
     }
-    // The buffer is not cleared first: the read fills it, and only what it filled is used. A large
-    // one is asked for in large pages.
-    const auto size = static_cast<std::size_t>(status.st_size);
-    std::unique_ptr<char[]> document;
+    FileSource file(fd, static_cast<std::size_t>(status.st_size), path);
     try {
-        document.reset(new char[size == 0 ? 1 : size]);
+        XmlScanner scanner(file);
+        return Builder::load(*this, scanner, path + ": ", &file);
     } catch (const std::bad_alloc&) {
-        ::close(fd);
         return fail(path + ": out of memory");
     }
-    adviseLargePages(document.get(), size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t count = ::read(fd, document.get() + got, size - got);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            return fail("cannot read \"" + path + "\": " + reason);
-        }
-        if (count == 0)
-            break; // the file became shorter: read what it holds
-        got += static_cast<std::size_t>(count);
-    }
-    ::close(fd);
-    return Builder::load(*this, std::string_view(document.get(), got), path + ": ");
 }
 
 HRESULT XmlReaderNode::LoadFromMemory(std::string_view document) {
-    return Builder::load(*this, document, "");
+    XmlScanner scanner(document);
+    return Builder::load(*this, scanner, "");
 }
 
 } // namespace zebtq_xml

@@ -3,21 +3,38 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zebtq_xml::detail {
 
 namespace {
 
-bool isSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+// The classes of the bytes of names, one bit each.
+enum : unsigned char { kNameStart = 1, kNameChar = 2 };
+
+constexpr auto kClasses = [] {
+    struct Table {
+        unsigned char of[256] = {};
+    } table;
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool start =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        table.of[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (name ? kNameChar : 0));
+    }
+    return table;
+}();
 
 bool isNameStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    return (kClasses.of[c] & kNameStart) != 0;
 }
 
 bool isNameChar(unsigned char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return (kClasses.of[c] & kNameChar) != 0;
 }
 
 // The characters of XML 1.0.
@@ -64,6 +81,29 @@ std::size_t utf8Sequence(const unsigned char* p, std::size_t n, char32_t& code) 
 
 std::size_t utf8Length(char32_t code) {
     return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+// The line breaks among `size` bytes.
+std::size_t countLineBreaks(const char* bytes, std::size_t size) {
+    std::size_t lines = 0;
+    std::size_t k = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, their matches summed in byte lanes for up to 255 rounds.
+    const __m128i breaks = _mm_set1_epi8('\n');
+    while (k + 16 <= size) {
+        __m128i sums = _mm_setzero_si128();
+        for (unsigned round = 0; round < 255 && k + 16 <= size; ++round, k += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, breaks));
+        }
+        const __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        lines += static_cast<std::size_t>(_mm_cvtsi128_si32(total)) +
+                 static_cast<std::size_t>(_mm_extract_epi16(total, 4));
+    }
+#endif
+    for (; k < size; ++k)
+        lines += bytes[k] == '\n' ? 1 : 0;
+    return lines;
 }
 
 std::string hexByte(unsigned char c) {
@@ -140,50 +180,124 @@ bool reference(std::string_view raw, std::size_t at, char32_t& code, std::size_t
 
 XmlScanner::XmlScanner(std::string_view document) : m_document(document) {
     // A byte order mark; the document is UTF-8 whatever else it declares.
-    if (m_document.substr(0, 3) == "\xEF\xBB\xBF")
-        m_at = 3;
+    m_bom = m_document.substr(0, 3) == "\xEF\xBB\xBF";
+    m_at = m_bom ? 3 : 0;
+}
+
+XmlScanner::XmlScanner(XmlSource& source, std::size_t chunk)
+    : m_source(&source), m_buffer(new char[chunk]), m_capacity(chunk) {
+    m_document = std::string_view(m_buffer.get(), 0);
+    while (m_document.size() < 3 && refill(0)) {
+    }
+    m_bom = m_document.substr(0, 3) == "\xEF\xBB\xBF";
+    m_at = m_bom ? 3 : 0;
 }
 
 XmlScanner::Event XmlScanner::fail(std::size_t position, const std::string& message) {
+    return failOnLine(lineOf(position), message);
+}
+
+XmlScanner::Event XmlScanner::failOnLine(std::size_t line, const std::string& message) {
     if (m_error.empty())
-        m_error = lineAt(position) + message;
+        m_error = "line " + std::to_string(line) + ": " + message;
     return Event::Error;
 }
 
-std::string XmlScanner::lineAt(std::size_t position) const {
+std::size_t XmlScanner::lineOf(std::size_t position) const {
     const std::size_t end = std::min(position, m_document.size());
-    const auto lines =
-        1 + std::count(m_document.begin(), m_document.begin() + static_cast<std::ptrdiff_t>(end), '\n');
-    return "line " + std::to_string(lines) + ": ";
+    return 1 + m_lines + countLineBreaks(m_document.data(), end);
+}
+
+bool XmlScanner::refill(std::size_t keep) {
+    if (m_source == nullptr || m_ended)
+        return false;
+    // What comes before `keep` is done with: only its line breaks are kept, as a count.
+    m_lines += countLineBreaks(m_document.data(), keep);
+    m_base += keep;
+    const std::size_t kept = m_document.size() - keep;
+    char* buffer = m_buffer.get();
+    if (kept > m_capacity / 2) {
+        // A tag longer than half the buffer: a larger one, so that each read brings as much again.
+        std::unique_ptr<char[]> larger(new char[2 * m_capacity]);
+        std::memcpy(larger.get(), m_document.data() + keep, kept);
+        m_buffer = std::move(larger);
+        m_capacity *= 2;
+        buffer = m_buffer.get();
+    } else if (kept > 0 && keep > 0) {
+        std::memmove(buffer, m_document.data() + keep, kept);
+    }
+    m_at = m_at >= keep ? m_at - keep : 0;
+    m_tagStart = m_tagStart >= keep ? m_tagStart - keep : 0;
+    std::size_t size = kept;
+    while (size < m_capacity) {
+        const std::size_t count = m_source->read(buffer + size, m_capacity - size);
+        if (count == 0) {
+            m_ended = true;
+            break;
+        }
+        size += count;
+    }
+    m_document = std::string_view(buffer, size);
+    return size > kept;
+}
+
+std::string_view XmlScanner::openName() const {
+    return std::string_view(m_openNames).substr(m_openStarts.back());
 }
 
 XmlScanner::Event XmlScanner::next() {
     if (!m_error.empty())
         return Event::Error;
     if (m_pendingEnd) {
+        // The name is the start tag's, still in the buffer.
         m_pendingEnd = false;
-        m_name = m_open.back();
-        m_open.pop_back();
-        if (m_open.empty())
+        m_openNames.resize(m_openStarts.back());
+        m_openStarts.pop_back();
+        if (m_openStarts.empty())
             m_rootClosed = true;
         return Event::EndTag;
     }
     for (;;) {
-        const std::size_t textStart = m_at;
-        skipSpace();
+        std::size_t textStart = m_at;
+        std::size_t textLine = 0; // of textStart, once the buffer has moved past it
+        for (;;) {
+            skipSpace();
+            if (m_at < m_document.size())
+                break;
+            if (m_source == nullptr || m_ended)
+                break;
+            if (textLine == 0)
+                textLine = lineOf(textStart);
+            if (!refill(m_at))
+                break;
+        }
         if (m_at == m_document.size()) {
             if (!m_rootSeen)
                 return fail(m_at, "the document holds no element");
             if (!m_rootClosed)
                 return fail(m_at,
-                            "the document ends before the end tag of <" + std::string(m_open.back()) + ">");
+                            "the document ends before the end tag of <" + std::string(openName()) + ">");
             return Event::End;
         }
-        if (m_document[m_at] != '<')
-            return fail(textStart, "text has no place in the format (values are XML attributes)");
-        const Event event = markup();
-        if (event != Event::End) // comments and instructions read on
-            return event;
+        if (m_document[m_at] != '<') {
+            const std::string message = "text has no place in the format (values are XML attributes)";
+            return textLine != 0 ? failOnLine(textLine, message) : fail(textStart, message);
+        }
+        // A markup cut short by the end of the buffer is read again once the buffer holds more.
+        for (;;) {
+            m_hitEnd = false;
+            const std::size_t start = m_at;
+            const Event event = markup();
+            if (event == Event::Error && m_hitEnd && m_source != nullptr && !m_ended) {
+                m_error.clear();
+                m_at = start;
+                refill(start);
+                continue;
+            }
+            if (event != Event::End) // comments and instructions read on
+                return event;
+            break;
+        }
     }
 }
 
@@ -191,6 +305,9 @@ XmlScanner::Event XmlScanner::next() {
 XmlScanner::Event XmlScanner::markup() {
     m_tagStart = m_at;
     const std::string_view rest = m_document.substr(m_at);
+    // Enough to tell every kind of markup apart.
+    if (rest.size() < 9)
+        atEnd(m_document.size());
     if (rest.substr(0, 4) == "<!--")
         return comment();
     if (rest.substr(0, 9) == "<![CDATA[")
@@ -207,9 +324,9 @@ XmlScanner::Event XmlScanner::markup() {
 XmlScanner::Event XmlScanner::comment() {
     const std::size_t from = m_at + 4;
     const std::size_t end = m_document.find("--", from);
-    if (end == std::string_view::npos)
+    if (end == std::string_view::npos && atEnd(m_document.size()))
         return fail(m_tagStart, "the document ends inside a comment");
-    if (end + 2 >= m_document.size() || m_document[end + 2] != '>')
+    if (atEnd(end + 2) || m_document[end + 2] != '>')
         return fail(end, "\"--\" inside a comment");
     if (!checkText(from, end))
         return Event::Error;
@@ -225,14 +342,13 @@ XmlScanner::Event XmlScanner::instruction() {
     if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
         (target[2] | 0x20) == 'l') {
         // The XML declaration, which only the very start may hold.
-        const std::size_t start = m_document.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-        if (target != "xml" || m_tagStart != start)
+        if (target != "xml" || m_base + m_tagStart != (m_bom ? 3 : 0))
             return fail(m_tagStart, "an XML declaration is allowed only at the start of the document");
     }
     const std::size_t end = m_document.find("?>", m_at);
-    if (end == std::string_view::npos)
+    if (end == std::string_view::npos && atEnd(m_document.size()))
         return fail(m_tagStart, "the document ends inside a processing instruction");
-    if (end != m_at && !isSpace(static_cast<unsigned char>(m_document[m_at])))
+    if (end != m_at && !isSpaceByte(m_document[m_at]))
         return fail(m_at, "a processing instruction's target must be followed by white space");
     if (!checkText(m_at, end))
         return Event::Error;
@@ -249,12 +365,12 @@ XmlScanner::Event XmlScanner::startTag() {
     m_fields.clear();
     for (;;) {
         const bool spaced = skipSpace();
-        if (m_at == m_document.size())
+        if (atEnd(m_at))
             return fail(m_tagStart, "the document ends inside the tag <" + std::string(m_name) + ">");
         const char c = m_document[m_at];
         if (c == '>' || c == '/') {
             if (c == '/') {
-                if (m_at + 1 >= m_document.size() || m_document[m_at + 1] != '>')
+                if (atEnd(m_at + 1) || m_document[m_at + 1] != '>')
                     return fail(m_at, "a '/' inside the tag <" + std::string(m_name) + ">");
                 ++m_at;
                 m_pendingEnd = true;
@@ -266,11 +382,11 @@ XmlScanner::Event XmlScanner::startTag() {
         if (!spaced || !scanName(field.name))
             return fail(m_at, "a broken attribute in the tag <" + std::string(m_name) + ">");
         skipSpace();
-        if (m_at == m_document.size() || m_document[m_at] != '=')
+        if (atEnd(m_at) || m_document[m_at] != '=')
             return fail(m_at, "the attribute \"" + std::string(field.name) + "\" has no value");
         ++m_at;
         skipSpace();
-        const char quote = m_at < m_document.size() ? m_document[m_at] : '\0';
+        const char quote = atEnd(m_at) ? '\0' : m_document[m_at];
         if (quote != '"' && quote != '\'')
             return fail(m_at, "the value of \"" + std::string(field.name) + "\" is not quoted");
         const std::size_t from = ++m_at;
@@ -278,7 +394,7 @@ XmlScanner::Event XmlScanner::startTag() {
         std::size_t k = from;
         while (k < m_document.size() && data[k] != quote && data[k] != '<')
             ++k;
-        if (k == m_document.size())
+        if (atEnd(k))
             return fail(m_tagStart, "the document ends inside the tag <" + std::string(m_name) + ">");
         if (data[k] == '<')
             return fail(k, "a '<' inside the value of \"" + std::string(field.name) + "\"");
@@ -294,7 +410,8 @@ XmlScanner::Event XmlScanner::startTag() {
         m_fields.push_back(field);
     }
     m_rootSeen = true;
-    m_open.push_back(m_name);
+    m_openStarts.push_back(m_openNames.size());
+    m_openNames += m_name;
     return Event::StartTag;
 }
 
@@ -303,41 +420,60 @@ XmlScanner::Event XmlScanner::endTag() {
     if (!scanName(m_name))
         return fail(m_tagStart, "a broken end tag");
     skipSpace();
-    if (m_at == m_document.size() || m_document[m_at] != '>')
+    if (atEnd(m_at) || m_document[m_at] != '>')
         return fail(m_tagStart, "a broken end tag </" + std::string(m_name) + ">");
     ++m_at;
-    if (m_open.empty())
+    if (m_openStarts.empty())
         return fail(m_tagStart, "the end tag </" + std::string(m_name) + "> closes nothing");
-    if (m_open.back() != m_name)
-        return fail(m_tagStart, "tag mismatch: <" + std::string(m_open.back()) + "> ends with </" +
+    if (openName() != m_name)
+        return fail(m_tagStart, "tag mismatch: <" + std::string(openName()) + "> ends with </" +
                                     std::string(m_name) + ">");
-    m_open.pop_back();
-    if (m_open.empty())
+    m_openNames.resize(m_openStarts.back());
+    m_openStarts.pop_back();
+    if (m_openStarts.empty())
         m_rootClosed = true;
     return Event::EndTag;
 }
 
 bool XmlScanner::scanName(std::string_view& name) {
+    // Local copies: the bytes read could otherwise alias the members.
     const std::size_t from = m_at;
+    const std::size_t size = m_document.size();
     const auto* data = reinterpret_cast<const unsigned char*>(m_document.data());
-    if (m_at == m_document.size() || !isNameStart(data[m_at]))
+    if (atEnd(from) || !isNameStart(data[from]))
         return false;
-    bool ascii = true;
-    while (m_at < m_document.size() && isNameChar(data[m_at])) {
-        ascii = ascii && data[m_at] < 0x80;
-        ++m_at;
-    }
-    if (!ascii && !checkText(from, m_at))
+    unsigned char high = 0;
+    std::size_t k = from;
+    while (k < size && isNameChar(data[k]))
+        high |= data[k++];
+    m_at = k;
+    atEnd(k); // a name cut by the end of the buffer
+    if (high >= 0x80 && !checkText(from, k))
         return false;
-    name = m_document.substr(from, m_at - from);
+    name = m_document.substr(from, k - from);
     return true;
 }
 
-bool XmlScanner::skipSpace() {
+bool XmlScanner::skipSpaces() {
     const std::size_t from = m_at;
-    while (m_at < m_document.size() && isSpace(static_cast<unsigned char>(m_document[m_at])))
-        ++m_at;
-    return m_at != from;
+    const std::size_t size = m_document.size();
+    const auto* data = reinterpret_cast<const unsigned char*>(m_document.data());
+    std::size_t k = from;
+    while (k < size && isSpaceByte(static_cast<char>(data[k])))
+        ++k;
+    m_at = k;
+    atEnd(k);
+    return k != from;
+}
+
+bool XmlScanner::startsWithTag() {
+    for (;;) {
+        skipSpace();
+        if (m_at < m_document.size())
+            return m_document[m_at] == '<';
+        if (!refill(m_at))
+            return false;
+    }
 }
 
 bool XmlScanner::checkText(std::size_t from, std::size_t to) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace zebtq_xml::detail {
@@ -174,6 +175,24 @@ bool parseInt(std::string_view text, int& value) {
 bool parseDouble(std::string_view text, double& value) {
     if (text.empty())
         return false;
+    // A whole number of up to 15 digits, the most common number of a model, is exactly the double of
+    // its integer (a "-0" too, once negated).
+    const std::size_t sign = text[0] == '-' ? 1 : 0;
+    if (text.size() > sign && text.size() - sign <= 15) {
+        std::uint64_t digits = 0;
+        std::size_t k = sign;
+        for (; k < text.size(); ++k) {
+            const auto digit = static_cast<unsigned>(text[k] - '0');
+            if (digit > 9)
+                break;
+            digits = digits * 10 + digit;
+        }
+        if (k == text.size()) {
+            const auto whole = static_cast<double>(digits);
+            value = sign != 0 ? -whole : whole;
+            return true;
+        }
+    }
     double parsed = 0.0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, parsed, std::chars_format::general);
