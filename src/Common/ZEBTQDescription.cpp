@@ -2,7 +2,7 @@
 
 ZEBTQSerializer* ZEBTQOpenChild(ZEBTQSerializer* node, const char16_t* name, void (*report)()) {
     ZEBTQSerializer* element = nullptr;
-    if (!node || FAILED(node->AddElement(name, element)) || !element) {
+    if (!node || FAILED(node->AddElement(ZEBTQKeyText(name), element)) || !element) {
         report();
         return nullptr;
     }

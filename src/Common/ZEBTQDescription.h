@@ -49,6 +49,7 @@
 
 #include "Common/ZEBTQAssertionReporter.h"
 #include "Common/ZEBTQEnumerationNames.h"
+#include "Common/ZEBTQKeyText.h"
 #include "Common/ZEBTQTransformElements.h"
 #include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQDeserializer.h"
@@ -542,7 +543,8 @@ template <class V, bool Attribute> struct ZEBTQPlainCodec {
     using Value = V;
     HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const V& value) const {
         ZEBTQSerializer* child = nullptr;
-        return Attribute ? element->AddAttribute(key, value) : element->AddElement(key, child, value);
+        return Attribute ? element->AddAttribute(ZEBTQKeyText(key), value)
+                         : element->AddElement(ZEBTQKeyText(key), child, value);
     }
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
         ZEBTQDeserializer* child = nullptr;
@@ -566,8 +568,8 @@ template <class E> struct ZEBTQEnumCodec {
     bool named = true;
     HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const E& value) const {
         ZEBTQSerializer* child = nullptr;
-        return named ? element->AddElement(key, child, ZEBTQEnumToString(names, value))
-                     : element->AddElement(key, child, static_cast<int>(value));
+        return named ? element->AddElement(ZEBTQKeyText(key), child, ZEBTQEnumToString(names, value))
+                     : element->AddElement(ZEBTQKeyText(key), child, static_cast<int>(value));
     }
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, E& value, ZEBTQReadWalk& walk) const {
         ZEBTQDeserializer* child = nullptr;
@@ -603,7 +605,7 @@ constexpr auto ZEBTQEnumNumberRow(const char16_t* key, const struct ZEBTQEnumNam
 template <class V> struct ZEBTQCoordinatesCodec {
     using Value = V;
     HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const V& value) const {
-        return ZEBTQWriteCoordinates(element, key, value);
+        return ZEBTQWriteCoordinates(element, ZEBTQKeyText(key), value);
     }
     HRESULT Read(const ZEBTQDeserializer* element, const char16_t* key, V& value, ZEBTQReadWalk&) const {
         return ZEBTQReadCoordinates(element, key, value);
@@ -624,7 +626,7 @@ template <class V> struct ZEBTQMatrixCodec {
     ZEBTQTransformationNames names = ZEBTQPlacementNames;
     HRESULT Write(ZEBTQSerializer* element, const char16_t* key, const V& value) const {
         ZEBTQSerializer* child = nullptr;
-        if (FAILED(element->AddElement(key, child)) || !child)
+        if (FAILED(element->AddElement(ZEBTQKeyText(key), child)) || !child)
             return E_FAIL;
         if constexpr (std::is_same_v<V, ZEBMathTransformation2D>)
             ZEBTQWriteTransformation(child, value, names);
@@ -670,7 +672,7 @@ template <class Rows> struct ZEBTQGroupItem : ZEBTQRow<ZEBTQGroupItem<Rows>> {
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) const {
         ZEBTQSerializer* group = nullptr;
-        if (FAILED(element->AddElement(this->key, group)) || !group)
+        if (FAILED(element->AddElement(ZEBTQKeyText(this->key), group)) || !group)
             return ZEBTQStep::Failed;
         ZEBTQWriteRows<Form>(rows, entity, group, walk);
         return ZEBTQStep::Done;
@@ -706,15 +708,15 @@ template <class G, class S> struct ZEBTQFlaggedItem : ZEBTQRow<ZEBTQFlaggedItem<
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) const {
         ZEBTQSerializer* group = nullptr;
-        if (FAILED(element->AddElement(this->key, group)) || !group)
+        if (FAILED(element->AddElement(ZEBTQKeyText(this->key), group)) || !group)
             return ZEBTQStep::Failed;
         const std::optional<double> value = std::invoke(get, entity);
         ZEBTQSerializer* child = nullptr;
-        if (FAILED(group->AddElement(hasKey, child, value.has_value())) &&
+        if (FAILED(group->AddElement(ZEBTQKeyText(hasKey), child, value.has_value())) &&
             !ZEBTQApply<Form>(walk, this->onFail))
             return ZEBTQStep::Done;
         child = nullptr;
-        if (value && FAILED(group->AddElement(valueKey, child, *value)))
+        if (value && FAILED(group->AddElement(ZEBTQKeyText(valueKey), child, *value)))
             return ZEBTQStep::Failed;
         return ZEBTQStep::Done;
     }

@@ -207,7 +207,8 @@ struct ZEBTQListRoleItem
     template <class Form>
     ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk& walk) const {
         const ZEBTQLinkList<Partner>& items = owner.*list;
-        ZEBTQSerializer* out = items.empty() ? nullptr : ZEBTQAddReferenceList(element, this->listElement);
+        ZEBTQSerializer* out =
+            items.empty() ? nullptr : ZEBTQAddReferenceList(element, ZEBTQKeyText(this->listElement));
         if (!out)
             return ZEBTQStep::Done;
         for (int i = 0; i < items.size(); ++i) {
@@ -217,10 +218,10 @@ struct ZEBTQListRoleItem
                 continue;
             }
             ZEBTQSerializer* reference = nullptr;
-            ZEBTQWriteReference(out, this->referenceElement, *partner, &reference);
+            ZEBTQWriteReference(out, ZEBTQKeyText(this->referenceElement), *partner, &reference);
             if constexpr (HasEntryAttribute) {
                 if (reference && entry.gate.admits(walk.version) &&
-                    FAILED(reference->AddAttribute(entry.key, entry.text(owner, i))))
+                    FAILED(reference->AddAttribute(ZEBTQKeyText(entry.key), entry.text(owner, i))))
                     ZEBTQ_REPORT();
             }
         }
@@ -291,7 +292,7 @@ struct ZEBTQSingleRoleItem
     template <class Form>
     ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         if (const auto& partner = ZEBTQPartnerOf(owner.*link))
-            ZEBTQWriteReference(element, this->referenceElement, *partner);
+            ZEBTQWriteReference(element, ZEBTQKeyText(this->referenceElement), *partner);
         return ZEBTQStep::Done;
     }
 };
@@ -316,14 +317,14 @@ struct ZEBTQAccessedListRoleItem
     ZEBTQStep Write(const Owner& owner, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
         const int count = countOf(owner);
         ZEBTQSerializer* list = nullptr;
-        if (count > 0 && (FAILED(element->AddElement(this->listElement, list)) || !list))
+        if (count > 0 && (FAILED(element->AddElement(ZEBTQKeyText(this->listElement), list)) || !list))
             ZEBTQ_REPORT();
         for (int i = 0; list && i < count; ++i) {
             QELSharedHandle<Partner> partner;
             if (FAILED(getAt(owner, i, partner)) || !partner)
                 ZEBTQ_REPORT();
             else
-                ZEBTQWriteReference(list, this->referenceElement, *partner);
+                ZEBTQWriteReference(list, ZEBTQKeyText(this->referenceElement), *partner);
         }
         return ZEBTQStep::Done;
     }

@@ -11,7 +11,8 @@ HRESULT ZEBTQWriteReference(ZEBTQSerializer* parent, const std::u16string& role,
     }
     if (added)
         *added = reference;
-    std::u16string identifier;
+    // One string kept by the thread: an identifier is mostly too long for a short string.
+    thread_local std::u16string identifier;
     target.GetIdentifier(identifier);
     HRESULT result = reference->AddAttribute(u"id", identifier);
     if (SUCCEEDED(result))

@@ -1,6 +1,7 @@
 #include "Common/ZEBTQTransformElements.h"
 
 #include "Common/ZEBTQAssertionReporter.h"
+#include "Common/ZEBTQKeyText.h"
 #include "Serialization/ZEBTQTreeReading.h"
 #include "ZEBTQEntities/ZEBTQSerializationServices.h"
 
@@ -16,6 +17,7 @@ const char16_t* const angleNames[] = {u"Va"};
 
 using Names = std::span<const char16_t* const>;
 
+// `name` is used before the coordinates are written: it may be a ZEBTQKeyText, which their names reuse.
 HRESULT writeCoordinates(ZEBTQSerializer* node, const std::u16string& name, std::span<const double> values,
                          Names names) {
     ZEBTQSerializer* element = nullptr;
@@ -25,7 +27,7 @@ HRESULT writeCoordinates(ZEBTQSerializer* node, const std::u16string& name, std:
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         ZEBTQSerializer* coordinate = nullptr;
-        if (FAILED(element->AddElement(names[i], coordinate, values[i])))
+        if (FAILED(element->AddElement(ZEBTQKeyText(names[i]), coordinate, values[i])))
             ZEBTQ_REPORT();
     }
     return S_OK;
@@ -62,7 +64,8 @@ void ZEBTQWriteMatrixColumns(ZEBTQSerializer* element, const ZEBMath3x3Matrix& m
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < 3; ++row) {
             ZEBTQSerializer* child = nullptr;
-            if (FAILED(element->AddElement(matrixNames[column][row], child, matrix(row, column))))
+            if (FAILED(
+                    element->AddElement(ZEBTQKeyText(matrixNames[column][row]), child, matrix(row, column))))
                 ZEBTQ_REPORT();
         }
     }
@@ -87,7 +90,7 @@ ZEBMath3x3Matrix ZEBTQReadMatrixColumns(const ZEBTQDeserializer* element) {
 bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformation& transformation) {
     ZEBTQSerializationServices::Serialize(element, transformation.GetVector(), u"Translation");
     ZEBTQSerializer* rotation = nullptr;
-    if (FAILED(element->AddElement(u"Rotation", rotation)) || !rotation) {
+    if (FAILED(element->AddElement(ZEBTQKeyText(u"Rotation"), rotation)) || !rotation) {
         ZEBTQ_REPORT();
         return false;
     }
@@ -115,7 +118,8 @@ void ZEBTQWriteMatrixColumns(ZEBTQSerializer* element, const ZEBMath2x2Matrix& m
     for (int column = 0; column < 2; ++column) {
         for (int row = 0; row < 2; ++row) {
             ZEBTQSerializer* child = nullptr;
-            if (FAILED(element->AddElement(matrixNames2D[column][row], child, matrix(row, column))))
+            if (FAILED(element->AddElement(ZEBTQKeyText(matrixNames2D[column][row]), child,
+                                           matrix(row, column))))
                 ZEBTQ_REPORT();
         }
     }
@@ -141,7 +145,7 @@ bool ZEBTQWriteTransformation(ZEBTQSerializer* element, const ZEBMathTransformat
                               const ZEBTQTransformationNames& names) {
     ZEBTQWriteCoordinates(element, names.translation, transformation.GetVector());
     ZEBTQSerializer* rotation = nullptr;
-    if (FAILED(element->AddElement(names.rotation, rotation)) || !rotation) {
+    if (FAILED(element->AddElement(ZEBTQKeyText(names.rotation), rotation)) || !rotation) {
         ZEBTQ_REPORT();
         return false;
     }
