@@ -6,7 +6,9 @@
 //   save   (after building the chain, untimed) Serialize into a writer tree, write the file, free
 //          the tree;
 //   floor  one xmlTextReader pass over every node and attribute of the file.
-// It prints the medians, load / floor and save / load of the medians, and each kind's peak resident
+// It prints the medians, load / floor and save / load of the medians, the medians of the same ratios
+// taken run by run (each run's load, floor and save follow each other, so the machine's drift in
+// speed, which is large on a shared machine, weighs less in them), and each kind's peak resident
 // memory per body (the process's, world included), and the load's three steps. After its timing, each load
 // also writes the loaded world to memory and checks that the document is the file again.
 //
@@ -237,6 +239,13 @@ int drive(int runs, const std::string& folder, const std::vector<int>& sizes) {
             "%9s load, per body: reading the file into the tree %.2f us, Deserialize %.2f us, freeing "
             "the tree %.2f us\n",
             "", median(parses) * us, median(deserializes) * us, median(frees) * us);
+        std::vector<double> loadFloor, saveLoad;
+        for (std::size_t r = 0; r < loads.size(); ++r) {
+            loadFloor.push_back(loads[r] / floors[r]);
+            saveLoad.push_back(saves[r] / loads[r]);
+        }
+        std::printf("%9s run by run: load / floor %.2f, save / load %.2f (medians of %zu runs)\n", "",
+                    median(loadFloor), median(saveLoad), loads.size());
         std::fflush(stdout);
         std::filesystem::remove(file);
         std::filesystem::remove(file + ".saved");

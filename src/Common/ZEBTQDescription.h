@@ -510,10 +510,21 @@ template <class Codec, class A> struct ZEBTQValueItem : ZEBTQRow<ZEBTQValueItem<
     }
     template <class Form, class T>
     ZEBTQStep Write(const T& entity, ZEBTQSerializer* element, ZEBTQWriteWalk&) const {
-        typename Codec::Value value{};
-        if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
-            return got;
-        return FAILED(codec.Write(element, this->key, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        if constexpr (std::is_same_v<typename Codec::Value, std::u16string>) {
+            // A text is read into a string kept by the thread: identifiers are too long for a short
+            // string, and a getter that fills a string (rather than making one) then costs no
+            // allocation. Nothing is written between the reading and the writing of the value.
+            thread_local std::u16string text;
+            text.clear();
+            if (const ZEBTQStep got = ZEBTQGetValue(access, entity, text); got != ZEBTQStep::Done)
+                return got;
+            return FAILED(codec.Write(element, this->key, text)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        } else {
+            typename Codec::Value value{};
+            if (const ZEBTQStep got = ZEBTQGetValue(access, entity, value); got != ZEBTQStep::Done)
+                return got;
+            return FAILED(codec.Write(element, this->key, value)) ? ZEBTQStep::Failed : ZEBTQStep::Done;
+        }
     }
     template <class Form, class T>
     ZEBTQStep Read(T& entity, const ZEBTQDeserializer* element, ZEBTQReadWalk& walk) const {

@@ -38,13 +38,9 @@ template <> struct ZEBTQKind<ZEBTQEntity> {
         std::tuple{// An identifier never changes once it exists (SetIdentifier reports the attempt).
                    ZEBTQAttributeRow<std::u16string>(
                        u"id",
-                       ZEBTQAccess(
-                           [](const ZEBTQEntity& e) {
-                               std::u16string identifier;
-                               e.GetIdentifier(identifier);
-                               return identifier;
-                           },
-                           [](ZEBTQEntity& e, const std::u16string& id) { e.SetIdentifier(id); }),
+                       ZEBTQAccess([](const ZEBTQEntity& e,
+                                      std::u16string& identifier) { return e.GetIdentifier(identifier); },
+                                   [](ZEBTQEntity& e, const std::u16string& id) { e.SetIdentifier(id); }),
                        ZEBTQReport),
                    ZEBTQAttributeRow<std::u16string>(
                        u"name",
