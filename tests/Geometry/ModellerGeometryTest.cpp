@@ -2,6 +2,7 @@
 // carry them through the tree, and the references and limits blocks they hold.
 #include "support/MemoryTree.h"
 #include "support/ModellerSamples.h"
+#include "support/PlatformLeakTest.h"
 #include "support/ReportCapture.h"
 #include "support/RoundTrip.h"
 
@@ -14,6 +15,11 @@
 using namespace zebtq_test;
 
 namespace {
+
+// Every test of these suites leaves the platform's objects as it found them.
+using ModellerCurve = PlatformLeakTest;
+using ModellerSurface = PlatformLeakTest;
+using PlanarModellerCurve = PlatformLeakTest;
 
 // The orientation a reader leaves alone: no value of the table.
 constexpr auto Untouched = static_cast<ZEBTQCurveOrientation::Enum>(7);
@@ -108,17 +114,17 @@ template <class Curve> void expectAddAndGetStatuses() {
     EXPECT_TRUE(before.same()) << before.text();
 }
 
-TEST(ModellerCurve, AddAndGetStatuses) {
+TEST_F(ModellerCurve, AddAndGetStatuses) {
     expectAddAndGetStatuses<ZEBTQCurve>();
 }
 
-TEST(PlanarModellerCurve, AddAndGetStatuses) {
+TEST_F(PlanarModellerCurve, AddAndGetStatuses) {
     expectAddAndGetStatuses<ZEBTQCurve2D>();
 }
 
 // What destruction frees: the curve objects always; the host's blocks when the flag says so (a
 // planar curve always), each shared block once.
-TEST(ModellerCurve, DestructionFreesEachBlockOnceAsTheFlagSays) {
+TEST_F(ModellerCurve, DestructionFreesEachBlockOnceAsTheFlagSays) {
     struct Case {
         const char* what;
         bool planar;
@@ -160,8 +166,7 @@ TEST(ModellerCurve, DestructionFreesEachBlockOnceAsTheFlagSays) {
     }
 }
 
-TEST(ModellerCurve, SegmentsSurviveARoundTrip) {
-    const PlatformCounts before;
+TEST_F(ModellerCurve, SegmentsSurviveARoundTrip) {
     {
         auto curve = twoSegmentCurve();
         ZEBBaseUnknown* objects[2] = {};
@@ -211,10 +216,9 @@ TEST(ModellerCurve, SegmentsSurviveARoundTrip) {
         end(curve);
     }
     // The limits that reading made went with the fresh curve, whose flag is clear.
-    EXPECT_TRUE(before.same()) << before.text();
 }
 
-TEST(ModellerCurve, WithoutSegmentsWritesTheBasePartAndFails) {
+TEST_F(ModellerCurve, WithoutSegmentsWritesTheBasePartAndFails) {
     auto curve = ZEBTQCurve::create(u"Empty");
     MemoryWriter root;
     ReportCapture reports;
@@ -233,22 +237,18 @@ TEST(ModellerCurve, WithoutSegmentsWritesTheBasePartAndFails) {
     EXPECT_EQ(fresh->GetCurveCount(), 0);
 }
 
-TEST(ModellerCurve, AnOrientationOutsideTheTableIsWrittenPositive) {
-    const PlatformCounts before;
-    {
-        auto curve = ZEBTQCurve::create(u"C");
-        ZEBPolylineCurve* object = newCurve();
-        curve->AddCurve(object, static_cast<ZEBTQCurveOrientation::Enum>(5), newLimits(*object, 0, 1));
-        curve->DeleteCurveLimitsAtEnd(true);
-        object->Release();
-        MemoryWriter root;
-        ASSERT_EQ(curve->Serialize(&root), S_OK);
-        const MemoryWriter* segment =
-            root.findChild(u"Curve")->findChild(u"CurveSegments")->findChild(u"CurveSegment");
-        EXPECT_EQ(segment->attributeString(segment->findAttribute(u"curveOrientation")), u"Positive");
-        end(curve);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(ModellerCurve, AnOrientationOutsideTheTableIsWrittenPositive) {
+    auto curve = ZEBTQCurve::create(u"C");
+    ZEBPolylineCurve* object = newCurve();
+    curve->AddCurve(object, static_cast<ZEBTQCurveOrientation::Enum>(5), newLimits(*object, 0, 1));
+    curve->DeleteCurveLimitsAtEnd(true);
+    object->Release();
+    MemoryWriter root;
+    ASSERT_EQ(curve->Serialize(&root), S_OK);
+    const MemoryWriter* segment =
+        root.findChild(u"Curve")->findChild(u"CurveSegments")->findChild(u"CurveSegment");
+    EXPECT_EQ(segment->attributeString(segment->findAttribute(u"curveOrientation")), u"Positive");
+    end(curve);
 }
 
 // One "CurveSegment" read by hand: what each key does.
@@ -265,8 +265,7 @@ struct SegmentCase {
     bool reported;
 };
 
-TEST(ModellerCurve, ReadingEachSegmentKey) {
-    const PlatformCounts before;
+TEST_F(ModellerCurve, ReadingEachSegmentKey) {
     ZEBPolylineCurve* object = newCurve();
     ZEBPlaneSurface* plane = newPlane();
     const std::u16string one = objectStreamText({object});
@@ -352,35 +351,30 @@ TEST(ModellerCurve, ReadingEachSegmentKey) {
     }
     object->Release();
     plane->Release();
-    EXPECT_TRUE(before.same()) << before.text();
 }
 
-TEST(ModellerCurve, ASegmentWhoseObjectIsNoModellerObjectIsSkipped) {
-    const PlatformCounts before;
-    {
-        struct Foreign : ZEBBaseUnknown {};
-        auto* foreign = new Foreign;
-        ZEBPolylineCurve* object = newCurve();
-        auto curve = ZEBTQCurve::create(u"C");
-        curve->AddCurve(foreign, ZEBTQCurveOrientation::Positive, newLimits(*object, 0, 1));
-        curve->AddCurve(object, ZEBTQCurveOrientation::Negative, newLimits(*object, 0, 2));
-        curve->DeleteCurveLimitsAtEnd(true);
-        foreign->Release();
-        object->Release();
-        MemoryWriter root;
-        ReportCapture reports;
-        EXPECT_EQ(curve->Serialize(&root), S_OK);
-        EXPECT_EQ(reports.count(), 1);
-        const MemoryWriter* segments = root.findChild(u"Curve")->findChild(u"CurveSegments");
-        ASSERT_EQ(segments->countChildren(u"CurveSegment"), 1u);
-        const MemoryWriter* segment = segments->findChild(u"CurveSegment");
-        EXPECT_EQ(segment->attributeString(segment->findAttribute(u"curveOrientation")), u"Negative");
-        end(curve);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(ModellerCurve, ASegmentWhoseObjectIsNoModellerObjectIsSkipped) {
+    struct Foreign : ZEBBaseUnknown {};
+    auto* foreign = new Foreign;
+    ZEBPolylineCurve* object = newCurve();
+    auto curve = ZEBTQCurve::create(u"C");
+    curve->AddCurve(foreign, ZEBTQCurveOrientation::Positive, newLimits(*object, 0, 1));
+    curve->AddCurve(object, ZEBTQCurveOrientation::Negative, newLimits(*object, 0, 2));
+    curve->DeleteCurveLimitsAtEnd(true);
+    foreign->Release();
+    object->Release();
+    MemoryWriter root;
+    ReportCapture reports;
+    EXPECT_EQ(curve->Serialize(&root), S_OK);
+    EXPECT_EQ(reports.count(), 1);
+    const MemoryWriter* segments = root.findChild(u"Curve")->findChild(u"CurveSegments");
+    ASSERT_EQ(segments->countChildren(u"CurveSegment"), 1u);
+    const MemoryWriter* segment = segments->findChild(u"CurveSegment");
+    EXPECT_EQ(segment->attributeString(segment->findAttribute(u"curveOrientation")), u"Negative");
+    end(curve);
 }
 
-TEST(ModellerCurve, WithoutElementReadingFails) {
+TEST_F(ModellerCurve, WithoutElementReadingFails) {
     auto curve = ZEBTQCurve::create(u"");
     MemoryReader none;
     ReportCapture reports;
@@ -389,115 +383,98 @@ TEST(ModellerCurve, WithoutElementReadingFails) {
     EXPECT_EQ(reports.count(), 2);
 }
 
-TEST(ModellerCurve, ACopyHoldsTheObjectsAndLimitsOfItsOwn) {
-    const PlatformCounts before;
-    {
-        auto curve = twoSegmentCurve();
-        ZEBBaseUnknown* object = nullptr;
-        void* limits = nullptr;
-        ZEBTQCurveOrientation::Enum orientation = Untouched;
-        curve->GetCurve(1, object, orientation, limits);
-        auto copy = ZEBTQCurve::clone(curve, QELDynamicObject::DeepCopy);
-        ASSERT_EQ(copy->GetCurveCount(), 2);
-        ZEBBaseUnknown* copied = nullptr;
-        void* copiedLimits = nullptr;
-        copy->GetCurve(1, copied, orientation, copiedLimits);
-        EXPECT_EQ(copied, object);
-        EXPECT_EQ(object->GetRefCount(), 2u);
-        EXPECT_EQ(orientation, ZEBTQCurveOrientation::Negative);
-        EXPECT_NE(copiedLimits, limits);
-        EXPECT_EQ(lowOf(copiedLimits), lowOf(limits));
-        // The source goes first: the copy's limits and reference stay good.
-        end(curve);
-        EXPECT_EQ(object->GetRefCount(), 1u);
-        EXPECT_EQ(highOf(copiedLimits), 0.75);
-        MemoryWriter root;
-        EXPECT_EQ(copy->Serialize(&root), S_OK);
-        end(copy);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(ModellerCurve, ACopyHoldsTheObjectsAndLimitsOfItsOwn) {
+    auto curve = twoSegmentCurve();
+    ZEBBaseUnknown* object = nullptr;
+    void* limits = nullptr;
+    ZEBTQCurveOrientation::Enum orientation = Untouched;
+    curve->GetCurve(1, object, orientation, limits);
+    auto copy = ZEBTQCurve::clone(curve, QELDynamicObject::DeepCopy);
+    ASSERT_EQ(copy->GetCurveCount(), 2);
+    ZEBBaseUnknown* copied = nullptr;
+    void* copiedLimits = nullptr;
+    copy->GetCurve(1, copied, orientation, copiedLimits);
+    EXPECT_EQ(copied, object);
+    EXPECT_EQ(object->GetRefCount(), 2u);
+    EXPECT_EQ(orientation, ZEBTQCurveOrientation::Negative);
+    EXPECT_NE(copiedLimits, limits);
+    EXPECT_EQ(lowOf(copiedLimits), lowOf(limits));
+    // The source goes first: the copy's limits and reference stay good.
+    end(curve);
+    EXPECT_EQ(object->GetRefCount(), 1u);
+    EXPECT_EQ(highOf(copiedLimits), 0.75);
+    MemoryWriter root;
+    EXPECT_EQ(copy->Serialize(&root), S_OK);
+    end(copy);
 }
 
-TEST(PlanarModellerCurve, ComesBackWithoutSegments) {
-    const PlatformCounts before;
-    {
-        auto curve = ZEBTQCurve2D::create(u"Profile");
-        ZEBPolylineCurve* object = newCurve();
-        curve->AddCurve(object, ZEBTQCurveOrientation::Negative, newLimits(*object, 0, 1));
-        object->Release();
-        const auto r = roundTrip({curve});
-        ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
-        const MemoryWriter* element = r.written->findChild(u"All")->findChild(u"Curve2D");
-        ASSERT_NE(element, nullptr);
-        EXPECT_EQ(element->findChild(u"CurveSegments"), nullptr);
-        EXPECT_EQ(QELSharedHandle<ZEBTQCurve2D>(r.of(curve))->GetCurveCount(), 0);
-        auto copy = ZEBTQCurve2D::clone(curve, QELDynamicObject::DeepCopy);
-        EXPECT_EQ(copy->GetCurveCount(), 0);
-        end(copy);
-        end(curve);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(PlanarModellerCurve, ComesBackWithoutSegments) {
+    auto curve = ZEBTQCurve2D::create(u"Profile");
+    ZEBPolylineCurve* object = newCurve();
+    curve->AddCurve(object, ZEBTQCurveOrientation::Negative, newLimits(*object, 0, 1));
+    object->Release();
+    const auto r = roundTrip({curve});
+    ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
+    const MemoryWriter* element = r.written->findChild(u"All")->findChild(u"Curve2D");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->findChild(u"CurveSegments"), nullptr);
+    EXPECT_EQ(QELSharedHandle<ZEBTQCurve2D>(r.of(curve))->GetCurveCount(), 0);
+    auto copy = ZEBTQCurve2D::clone(curve, QELDynamicObject::DeepCopy);
+    EXPECT_EQ(copy->GetCurveCount(), 0);
+    end(copy);
+    end(curve);
 }
 
-TEST(ModellerSurface, SettingTheHeldSurfaceAgainKeepsIt) {
-    const PlatformCounts before;
-    {
-        auto surface = ZEBTQSurface::create(u"S");
-        ZEBPlaneSurface* plane = newPlane();
-        EXPECT_EQ(surface->SetSurface(plane), S_OK);
-        plane->Release(); // the entity holds the only reference
-        EXPECT_EQ(surface->SetSurface(plane), S_OK);
-        EXPECT_EQ(plane->GetRefCount(), 1u);
-        ZEBBaseUnknown* held = nullptr;
-        EXPECT_EQ(surface->GetSurface(held), S_OK);
-        EXPECT_EQ(held, plane);
-        EXPECT_EQ(surface->SetSurface(nullptr), S_OK);
-        surface->GetSurface(held);
-        EXPECT_EQ(held, nullptr);
-        end(surface);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(ModellerSurface, SettingTheHeldSurfaceAgainKeepsIt) {
+    auto surface = ZEBTQSurface::create(u"S");
+    ZEBPlaneSurface* plane = newPlane();
+    EXPECT_EQ(surface->SetSurface(plane), S_OK);
+    plane->Release(); // the entity holds the only reference
+    EXPECT_EQ(surface->SetSurface(plane), S_OK);
+    EXPECT_EQ(plane->GetRefCount(), 1u);
+    ZEBBaseUnknown* held = nullptr;
+    EXPECT_EQ(surface->GetSurface(held), S_OK);
+    EXPECT_EQ(held, plane);
+    EXPECT_EQ(surface->SetSurface(nullptr), S_OK);
+    surface->GetSurface(held);
+    EXPECT_EQ(held, nullptr);
+    end(surface);
 }
 
-TEST(ModellerSurface, SurvivesARoundTripAndACopy) {
-    const PlatformCounts before;
-    {
-        auto surface = ZEBTQSurface::create(u"Floor");
-        ZEBPlaneSurface* plane = newPlane(2.5);
-        surface->SetSurface(plane);
-        auto empty = ZEBTQSurface::create(u"None");
-        const auto r = roundTrip({surface, empty});
-        ASSERT_EQ(r.results, (std::vector<HRESULT>{S_OK, S_OK}));
-        // The empty stream's list is reported.
-        EXPECT_EQ(r.reports, 1);
-        ZEBBaseUnknown* held = nullptr;
-        QELSharedHandle<ZEBTQSurface>(r.of(surface))->GetSurface(held);
-        ASSERT_NE(held, nullptr);
-        EXPECT_NE(held, plane);
-        EXPECT_TRUE(ZEBSysDynamicCast<ZEBIPLXObject>(held)->IsEqual(*plane));
-        EXPECT_EQ(held->GetRefCount(), 1u);
-        // Without a surface: an empty object stream, which reads as no surface.
-        const MemoryWriter* stream =
-            r.written->findChild(u"All")->findChild(u"Surface", 1)->findChild(u"SurfaceStream");
-        ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(stream->attributeInt(stream->findAttribute(u"length")), 8);
-        QELSharedHandle<ZEBTQSurface>(r.of(empty))->GetSurface(held);
-        EXPECT_EQ(held, nullptr);
+TEST_F(ModellerSurface, SurvivesARoundTripAndACopy) {
+    auto surface = ZEBTQSurface::create(u"Floor");
+    ZEBPlaneSurface* plane = newPlane(2.5);
+    surface->SetSurface(plane);
+    auto empty = ZEBTQSurface::create(u"None");
+    const auto r = roundTrip({surface, empty});
+    ASSERT_EQ(r.results, (std::vector<HRESULT>{S_OK, S_OK}));
+    // The empty stream's list is reported.
+    EXPECT_EQ(r.reports, 1);
+    ZEBBaseUnknown* held = nullptr;
+    QELSharedHandle<ZEBTQSurface>(r.of(surface))->GetSurface(held);
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, plane);
+    EXPECT_TRUE(ZEBSysDynamicCast<ZEBIPLXObject>(held)->IsEqual(*plane));
+    EXPECT_EQ(held->GetRefCount(), 1u);
+    // Without a surface: an empty object stream, which reads as no surface.
+    const MemoryWriter* stream =
+        r.written->findChild(u"All")->findChild(u"Surface", 1)->findChild(u"SurfaceStream");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->attributeInt(stream->findAttribute(u"length")), 8);
+    QELSharedHandle<ZEBTQSurface>(r.of(empty))->GetSurface(held);
+    EXPECT_EQ(held, nullptr);
 
-        auto copy = ZEBTQSurface::clone(surface, QELDynamicObject::DeepCopy);
-        copy->GetSurface(held);
-        EXPECT_EQ(held, plane);
-        EXPECT_EQ(plane->GetRefCount(), 3u);
-        plane->Release();
-        end(surface);
-        end(empty);
-        end(copy);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+    auto copy = ZEBTQSurface::clone(surface, QELDynamicObject::DeepCopy);
+    copy->GetSurface(held);
+    EXPECT_EQ(held, plane);
+    EXPECT_EQ(plane->GetRefCount(), 3u);
+    plane->Release();
+    end(surface);
+    end(empty);
+    end(copy);
 }
 
-TEST(ModellerSurface, ReadingTheStream) {
-    const PlatformCounts before;
+TEST_F(ModellerSurface, ReadingTheStream) {
     ZEBPlaneSurface* plane = newPlane();
     struct Case {
         const char* what;
@@ -533,7 +510,6 @@ TEST(ModellerSurface, ReadingTheStream) {
         end(surface);
     }
     plane->Release();
-    EXPECT_TRUE(before.same()) << before.text();
 }
 
 } // namespace

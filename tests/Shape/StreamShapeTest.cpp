@@ -2,6 +2,7 @@
 // them through the tree, and what they destroy and release.
 #include "support/MemoryTree.h"
 #include "support/ModellerSamples.h"
+#include "support/PlatformLeakTest.h"
 #include "support/ReportCapture.h"
 #include "support/RoundTrip.h"
 
@@ -13,6 +14,10 @@
 using namespace zebtq_test;
 
 namespace {
+
+// Every test of these suites leaves the platform's objects as it found them.
+using ModellerBodyShape = PlatformLeakTest;
+using RepresentationShape = PlatformLeakTest;
 
 template <class T> void end(QELSharedHandle<T>& entity) {
     T::destroy(entity);
@@ -41,131 +46,115 @@ ZEB3DBagRep* bagOf(const ZEBTQ3DRep& shape) {
     return rep ? rep->GetParent() : nullptr;
 }
 
-TEST(RepresentationShape, SetRepWithTheHeldAnotherAndNone) {
-    const PlatformCounts before;
-    {
-        auto shape = ZEBTQ3DRep::create(u"R");
-        ZEB3DBagRep* first = newRepresentation("first");
-        ZEB3DBagRep* second = newRepresentation("second");
-        const long live = ZEB3DRep::LiveCount();
-        EXPECT_EQ(shape->Set3DRep(first), S_OK);
-        ZEB3DBagRep* bag = bagOf(*shape);
-        ASSERT_NE(bag, nullptr);
-        EXPECT_EQ(bag->GetChildCount(), 1);
+TEST_F(RepresentationShape, SetRepWithTheHeldAnotherAndNone) {
+    auto shape = ZEBTQ3DRep::create(u"R");
+    ZEB3DBagRep* first = newRepresentation("first");
+    ZEB3DBagRep* second = newRepresentation("second");
+    const long live = ZEB3DRep::LiveCount();
+    EXPECT_EQ(shape->Set3DRep(first), S_OK);
+    ZEB3DBagRep* bag = bagOf(*shape);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->GetChildCount(), 1);
 
-        struct Step {
-            const char* what;
-            ZEB3DRep* rep;
-            ZEB3DRep* held;
-            int children;
-            long destroyed; // representations ended, children included
-        };
-        const Step steps[] = {
-            {"the held one again", first, first, 1, 0},
-            {"another", second, second, 1, 3},
-            {"none", nullptr, nullptr, 0, 3},
-        };
-        long ended = 0;
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.what);
-            EXPECT_EQ(shape->Set3DRep(step.rep), S_OK);
-            EXPECT_EQ(shape->Get3DRep(), step.held);
-            EXPECT_EQ(bag->GetChildCount(), step.children);
-            ended += step.destroyed;
-            EXPECT_EQ(ZEB3DRep::LiveCount(), live - ended);
-        }
-        end(shape);
+    struct Step {
+        const char* what;
+        ZEB3DRep* rep;
+        ZEB3DRep* held;
+        int children;
+        long destroyed; // representations ended, children included
+    };
+    const Step steps[] = {
+        {"the held one again", first, first, 1, 0},
+        {"another", second, second, 1, 3},
+        {"none", nullptr, nullptr, 0, 3},
+    };
+    long ended = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(shape->Set3DRep(step.rep), S_OK);
+        EXPECT_EQ(shape->Get3DRep(), step.held);
+        EXPECT_EQ(bag->GetChildCount(), step.children);
+        ended += step.destroyed;
+        EXPECT_EQ(ZEB3DRep::LiveCount(), live - ended);
     }
-    EXPECT_TRUE(before.same()) << before.text();
+    end(shape);
 }
 
-TEST(RepresentationShape, OneRepresentationInBothRoles) {
-    const PlatformCounts before;
-    {
-        auto shape = ZEBTQ3DRep::create(u"R");
-        ZEB3DBagRep* shared = newRepresentation("shared");
-        shape->Set3DRep(shared);
-        shape->SetMasterRep(shared);
-        ZEB3DBagRep* bag = shared->GetParent();
-        EXPECT_EQ(bag->GetChildCount(), 1); // in the bag once
-        EXPECT_EQ(shape->GetMasterRep(), shared);
+TEST_F(RepresentationShape, OneRepresentationInBothRoles) {
+    auto shape = ZEBTQ3DRep::create(u"R");
+    ZEB3DBagRep* shared = newRepresentation("shared");
+    shape->Set3DRep(shared);
+    shape->SetMasterRep(shared);
+    ZEB3DBagRep* bag = shared->GetParent();
+    EXPECT_EQ(bag->GetChildCount(), 1); // in the bag once
+    EXPECT_EQ(shape->GetMasterRep(), shared);
 
-        // Replacing the representation keeps the one the master still holds.
-        ZEB3DBagRep* other = newRepresentation("other");
-        const long live = ZEB3DRep::LiveCount();
-        shape->Set3DRep(other);
-        EXPECT_EQ(ZEB3DRep::LiveCount(), live);
-        EXPECT_EQ(shared->GetParent(), bag);
-        EXPECT_EQ(bag->GetChildCount(), 2);
-        // The master can take the representation's one: still in the bag once.
-        shape->SetMasterRep(other);
-        EXPECT_EQ(ZEB3DRep::LiveCount(), live - 3);
-        EXPECT_EQ(bag->GetChildCount(), 1);
-        shape->SetMasterRep(nullptr);
-        EXPECT_EQ(shape->Get3DRep(), other);
-        EXPECT_EQ(bag->GetChildCount(), 1);
-        end(shape);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+    // Replacing the representation keeps the one the master still holds.
+    ZEB3DBagRep* other = newRepresentation("other");
+    const long live = ZEB3DRep::LiveCount();
+    shape->Set3DRep(other);
+    EXPECT_EQ(ZEB3DRep::LiveCount(), live);
+    EXPECT_EQ(shared->GetParent(), bag);
+    EXPECT_EQ(bag->GetChildCount(), 2);
+    // The master can take the representation's one: still in the bag once.
+    shape->SetMasterRep(other);
+    EXPECT_EQ(ZEB3DRep::LiveCount(), live - 3);
+    EXPECT_EQ(bag->GetChildCount(), 1);
+    shape->SetMasterRep(nullptr);
+    EXPECT_EQ(shape->Get3DRep(), other);
+    EXPECT_EQ(bag->GetChildCount(), 1);
+    end(shape);
 }
 
 // A representation that the host keeps in a bag of its own is not put in the shape's bag, and is
 // not the shape's to destroy.
-TEST(RepresentationShape, ARepresentationOfAnotherBagStaysThatBags) {
-    const PlatformCounts before;
-    {
-        ZEB3DBagRep* hosts = ZEB3DBagRep::CreateRep();
-        auto* rep = new ZEB3DRep("kept", {1, 2, 3});
-        hosts->AddChild(rep);
-        auto shape = ZEBTQ3DRep::create(u"R");
-        shape->Set3DRep(rep);
-        EXPECT_EQ(rep->GetParent(), hosts);
-        const long live = ZEB3DRep::LiveCount();
-        shape->Set3DRep(nullptr);
-        EXPECT_EQ(ZEB3DRep::LiveCount(), live);
-        EXPECT_EQ(hosts->GetChildCount(), 1);
-        end(shape);
-        hosts->Destroy();
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(RepresentationShape, ARepresentationOfAnotherBagStaysThatBags) {
+    ZEB3DBagRep* hosts = ZEB3DBagRep::CreateRep();
+    auto* rep = new ZEB3DRep("kept", {1, 2, 3});
+    hosts->AddChild(rep);
+    auto shape = ZEBTQ3DRep::create(u"R");
+    shape->Set3DRep(rep);
+    EXPECT_EQ(rep->GetParent(), hosts);
+    const long live = ZEB3DRep::LiveCount();
+    shape->Set3DRep(nullptr);
+    EXPECT_EQ(ZEB3DRep::LiveCount(), live);
+    EXPECT_EQ(hosts->GetChildCount(), 1);
+    end(shape);
+    hosts->Destroy();
 }
 
-TEST(RepresentationShape, TheRepresentationSurvivesARoundTripAndTheMasterDoesNot) {
-    const PlatformCounts before;
-    {
-        auto shape = ZEBTQ3DRep::create(u"Look");
-        ZEB3DBagRep* rep = newRepresentation("look");
-        shape->Set3DRep(rep);
-        shape->SetMasterRep(newRepresentation("master"));
-        const auto r = roundTrip({shape});
-        ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
-        EXPECT_EQ(r.reports, 0);
-        const MemoryWriter* element = r.written->findChild(u"All")->findChild(u"Rep3D");
-        ASSERT_NE(element, nullptr);
-        const long at = element->findAttribute(u"stream");
-        ASSERT_NE(at, -1);
-        EXPECT_EQ(element->findAttribute(u"stream", 1), -1);
-        // Behind the entity's attributes; the whole representation with setting 71.
-        EXPECT_GT(at, element->findAttribute(u"name"));
-        const std::vector<unsigned char> bytes = bytesOfText(element->attributeString(at));
-        ZEBSettingVbf setting{};
-        int content = -1;
-        ASSERT_EQ(ZEBReadVbfHeader(bytes.data(), static_cast<int>(bytes.size()), setting, content), S_OK);
-        EXPECT_EQ(setting, 71);
-        EXPECT_EQ(content, 0);
+TEST_F(RepresentationShape, TheRepresentationSurvivesARoundTripAndTheMasterDoesNot) {
+    auto shape = ZEBTQ3DRep::create(u"Look");
+    ZEB3DBagRep* rep = newRepresentation("look");
+    shape->Set3DRep(rep);
+    shape->SetMasterRep(newRepresentation("master"));
+    const auto r = roundTrip({shape});
+    ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
+    EXPECT_EQ(r.reports, 0);
+    const MemoryWriter* element = r.written->findChild(u"All")->findChild(u"Rep3D");
+    ASSERT_NE(element, nullptr);
+    const long at = element->findAttribute(u"stream");
+    ASSERT_NE(at, -1);
+    EXPECT_EQ(element->findAttribute(u"stream", 1), -1);
+    // Behind the entity's attributes; the whole representation with setting 71.
+    EXPECT_GT(at, element->findAttribute(u"name"));
+    const std::vector<unsigned char> bytes = bytesOfText(element->attributeString(at));
+    ZEBSettingVbf setting{};
+    int content = -1;
+    ASSERT_EQ(ZEBReadVbfHeader(bytes.data(), static_cast<int>(bytes.size()), setting, content), S_OK);
+    EXPECT_EQ(setting, 71);
+    EXPECT_EQ(content, 0);
 
-        QELSharedHandle<ZEBTQ3DRep> fresh(r.of(shape));
-        ASSERT_NE(fresh->Get3DRep(), nullptr);
-        EXPECT_NE(fresh->Get3DRep(), rep);
-        EXPECT_TRUE(fresh->Get3DRep()->IsEqual(*rep));
-        EXPECT_EQ(fresh->GetMasterRep(), nullptr);
-        EXPECT_EQ(firstDifference(dump(*r.written), dump(*r.rewrite())), "");
-        end(shape);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+    QELSharedHandle<ZEBTQ3DRep> fresh(r.of(shape));
+    ASSERT_NE(fresh->Get3DRep(), nullptr);
+    EXPECT_NE(fresh->Get3DRep(), rep);
+    EXPECT_TRUE(fresh->Get3DRep()->IsEqual(*rep));
+    EXPECT_EQ(fresh->GetMasterRep(), nullptr);
+    EXPECT_EQ(firstDifference(dump(*r.written), dump(*r.rewrite())), "");
+    end(shape);
 }
 
-TEST(RepresentationShape, WithoutARepresentationNoStreamIsWrittenAndTheElementDoesNotRead) {
+TEST_F(RepresentationShape, WithoutARepresentationNoStreamIsWrittenAndTheElementDoesNotRead) {
     auto shape = ZEBTQ3DRep::create(u"Empty");
     shape->SetMasterRep(newRepresentation("master"));
     MemoryWriter root;
@@ -183,8 +172,7 @@ TEST(RepresentationShape, WithoutARepresentationNoStreamIsWrittenAndTheElementDo
 }
 
 // Reading "stream" as it stands in a "Rep3D".
-TEST(RepresentationShape, ReadingTheStream) {
-    const PlatformCounts before;
+TEST_F(RepresentationShape, ReadingTheStream) {
     ZEB3DBagRep* rep = newRepresentation("r");
     std::vector<unsigned char> bytes;
     ZEBWriteVbf(rep, bytes, ZEBSettingVbfExchange, nullptr, 0);
@@ -221,96 +209,83 @@ TEST(RepresentationShape, ReadingTheStream) {
         EXPECT_EQ(reports > baseline, c.reported) << reports - baseline;
     }
     rep->Destroy();
-    EXPECT_TRUE(before.same()) << before.text();
 }
 
-TEST(RepresentationShape, ACopyHasABagAndARepresentationOfItsOwn) {
-    const PlatformCounts before;
-    {
-        auto shape = ZEBTQ3DRep::create(u"Look");
-        ZEB3DBagRep* rep = newRepresentation("look");
-        shape->Set3DRep(rep);
-        shape->SetMasterRep(newRepresentation("master"));
-        auto copy = ZEBTQ3DRep::clone(shape, QELDynamicObject::DeepCopy);
-        ASSERT_NE(copy->Get3DRep(), nullptr);
-        EXPECT_NE(copy->Get3DRep(), rep);
-        EXPECT_TRUE(copy->Get3DRep()->IsEqual(*rep));
-        EXPECT_EQ(copy->GetMasterRep(), nullptr);
-        EXPECT_NE(bagOf(*copy), bagOf(*shape));
-        // The source goes first; the copy's representation stays.
-        end(shape);
-        EXPECT_EQ(copy->Get3DRep()->GetName(), "");
-        EXPECT_EQ(static_cast<ZEB3DBagRep*>(copy->Get3DRep())->GetChildCount(), 2);
-        // A copy of a shape without a representation has none.
-        auto empty = ZEBTQ3DRep::create(u"Empty");
-        ReportCapture reports;
-        auto emptyCopy = ZEBTQ3DRep::clone(empty, QELDynamicObject::DeepCopy);
-        EXPECT_EQ(emptyCopy->Get3DRep(), nullptr);
-        EXPECT_EQ(reports.count(), 0);
-        end(empty);
-        end(emptyCopy);
-        end(copy);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(RepresentationShape, ACopyHasABagAndARepresentationOfItsOwn) {
+    auto shape = ZEBTQ3DRep::create(u"Look");
+    ZEB3DBagRep* rep = newRepresentation("look");
+    shape->Set3DRep(rep);
+    shape->SetMasterRep(newRepresentation("master"));
+    auto copy = ZEBTQ3DRep::clone(shape, QELDynamicObject::DeepCopy);
+    ASSERT_NE(copy->Get3DRep(), nullptr);
+    EXPECT_NE(copy->Get3DRep(), rep);
+    EXPECT_TRUE(copy->Get3DRep()->IsEqual(*rep));
+    EXPECT_EQ(copy->GetMasterRep(), nullptr);
+    EXPECT_NE(bagOf(*copy), bagOf(*shape));
+    // The source goes first; the copy's representation stays.
+    end(shape);
+    EXPECT_EQ(copy->Get3DRep()->GetName(), "");
+    EXPECT_EQ(static_cast<ZEB3DBagRep*>(copy->Get3DRep())->GetChildCount(), 2);
+    // A copy of a shape without a representation has none.
+    auto empty = ZEBTQ3DRep::create(u"Empty");
+    ReportCapture reports;
+    auto emptyCopy = ZEBTQ3DRep::clone(empty, QELDynamicObject::DeepCopy);
+    EXPECT_EQ(emptyCopy->Get3DRep(), nullptr);
+    EXPECT_EQ(reports.count(), 0);
+    end(empty);
+    end(emptyCopy);
+    end(copy);
 }
 
-TEST(ModellerBodyShape, SetBodyKeepsWhatItHolds) {
-    const PlatformCounts before;
-    {
-        auto shape = ZEBTQShapeBody::create(u"S");
-        ZEBBody* body = newBody();
-        EXPECT_EQ(shape->SetBody(body), S_OK);
-        body->Release(); // the shape holds the only reference
-        EXPECT_EQ(shape->SetBody(body), S_OK);
-        EXPECT_EQ(body->GetRefCount(), 1u);
-        EXPECT_EQ(shape->SetBody(nullptr), S_OK);
-        EXPECT_EQ(shape->GetBody(), body);
-        ZEBBody* other = newBody(2);
-        shape->SetBody(other);
-        EXPECT_EQ(other->GetRefCount(), 2u);
-        other->Release();
-        EXPECT_EQ(shape->GetBody(), other);
-        EXPECT_EQ(ZEBIPLXObject::LiveCount(), before.objects + 1);
-        end(shape);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+TEST_F(ModellerBodyShape, SetBodyKeepsWhatItHolds) {
+    auto shape = ZEBTQShapeBody::create(u"S");
+    ZEBBody* body = newBody();
+    EXPECT_EQ(shape->SetBody(body), S_OK);
+    body->Release(); // the shape holds the only reference
+    EXPECT_EQ(shape->SetBody(body), S_OK);
+    EXPECT_EQ(body->GetRefCount(), 1u);
+    EXPECT_EQ(shape->SetBody(nullptr), S_OK);
+    EXPECT_EQ(shape->GetBody(), body);
+    ZEBBody* other = newBody(2);
+    shape->SetBody(other);
+    EXPECT_EQ(other->GetRefCount(), 2u);
+    other->Release();
+    EXPECT_EQ(shape->GetBody(), other);
+    EXPECT_EQ(ZEBIPLXObject::LiveCount(), before.objects + 1);
+    end(shape);
 }
 
-TEST(ModellerBodyShape, TheBodySurvivesARoundTripAndACopy) {
-    const PlatformCounts before;
-    {
-        auto shape = ZEBTQShapeBody::create(u"Solid");
-        ZEBBody* body = newBody(3);
-        shape->SetBody(body);
-        const auto r = roundTrip({shape});
-        ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
-        EXPECT_EQ(r.reports, 0);
-        const MemoryWriter* element = r.written->findChild(u"All")->findChild(u"ShapeBody");
-        ASSERT_NE(element, nullptr);
-        const std::vector<unsigned char> bytes =
-            bytesOfText(element->attributeString(element->findAttribute(u"stream")));
-        // Framed by a header of argument 1, the object stream without a type inside.
-        ASSERT_GT(bytes.size(), 12u);
-        EXPECT_EQ(bytes[2] | (bytes[3] << 8), 1);
-        EXPECT_EQ(bytes[10] | (bytes[11] << 8), 0);
-        ZEBBody* loaded = QELSharedHandle<ZEBTQShapeBody>(r.of(shape))->GetBody();
-        ASSERT_NE(loaded, nullptr);
-        EXPECT_NE(loaded, body);
-        EXPECT_TRUE(loaded->IsEqual(*body));
-        EXPECT_EQ(loaded->GetRefCount(), 1u);
+TEST_F(ModellerBodyShape, TheBodySurvivesARoundTripAndACopy) {
+    auto shape = ZEBTQShapeBody::create(u"Solid");
+    ZEBBody* body = newBody(3);
+    shape->SetBody(body);
+    const auto r = roundTrip({shape});
+    ASSERT_EQ(r.results, std::vector<HRESULT>{S_OK});
+    EXPECT_EQ(r.reports, 0);
+    const MemoryWriter* element = r.written->findChild(u"All")->findChild(u"ShapeBody");
+    ASSERT_NE(element, nullptr);
+    const std::vector<unsigned char> bytes =
+        bytesOfText(element->attributeString(element->findAttribute(u"stream")));
+    // Framed by a header of argument 1, the object stream without a type inside.
+    ASSERT_GT(bytes.size(), 12u);
+    EXPECT_EQ(bytes[2] | (bytes[3] << 8), 1);
+    EXPECT_EQ(bytes[10] | (bytes[11] << 8), 0);
+    ZEBBody* loaded = QELSharedHandle<ZEBTQShapeBody>(r.of(shape))->GetBody();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, body);
+    EXPECT_TRUE(loaded->IsEqual(*body));
+    EXPECT_EQ(loaded->GetRefCount(), 1u);
 
-        auto copy = ZEBTQShapeBody::clone(shape, QELDynamicObject::DeepCopy);
-        EXPECT_EQ(copy->GetBody(), body);
-        EXPECT_EQ(body->GetRefCount(), 3u);
-        body->Release();
-        end(shape);
-        EXPECT_EQ(body->GetRefCount(), 1u);
-        end(copy);
-    }
-    EXPECT_TRUE(before.same()) << before.text();
+    auto copy = ZEBTQShapeBody::clone(shape, QELDynamicObject::DeepCopy);
+    EXPECT_EQ(copy->GetBody(), body);
+    EXPECT_EQ(body->GetRefCount(), 3u);
+    body->Release();
+    end(shape);
+    EXPECT_EQ(body->GetRefCount(), 1u);
+    end(copy);
 }
 
-TEST(ModellerBodyShape, WithoutABodyNoStreamIsWrittenAndTheElementDoesNotRead) {
+TEST_F(ModellerBodyShape, WithoutABodyNoStreamIsWrittenAndTheElementDoesNotRead) {
     auto shape = ZEBTQShapeBody::create(u"Empty");
     MemoryWriter root;
     ReportCapture reports;
@@ -326,8 +301,7 @@ TEST(ModellerBodyShape, WithoutABodyNoStreamIsWrittenAndTheElementDoesNotRead) {
     end(shape);
 }
 
-TEST(ModellerBodyShape, ReadingTheStream) {
-    const PlatformCounts before;
+TEST_F(ModellerBodyShape, ReadingTheStream) {
     ZEBBody* body = newBody();
     ZEBBody* other = newBody(2);
     ZEBPlaneSurface* plane = newPlane();
@@ -366,7 +340,6 @@ TEST(ModellerBodyShape, ReadingTheStream) {
     body->Release();
     other->Release();
     plane->Release();
-    EXPECT_TRUE(before.same()) << before.text();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/MemoryTree.h"
 #include "support/ModelBuilder.h"
 #include "support/ModellerSamples.h"
+#include "support/PlatformLeakTest.h"
 #include "support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 using namespace zebtq_test;
 
 namespace {
+
+// Every test of these suites leaves the platform's objects as it found them.
+using StreamWorld = PlatformLeakTest;
 
 template <class T> std::vector<QELSharedHandle<T>> all(const ZEBTQWorld& world) {
     std::vector<QELSharedHandle<T>> out;
@@ -73,8 +77,7 @@ void expectEqualObjects(const QELSharedHandle<ZEBTQEntity>& written,
     }
 }
 
-TEST(StreamWorld, AWholeModelComesBackWithEqualObjects) {
-    const PlatformCounts before;
+TEST_F(StreamWorld, AWholeModelComesBackWithEqualObjects) {
     {
         Model model;
         buildChain(model, 3);
@@ -109,7 +112,6 @@ TEST(StreamWorld, AWholeModelComesBackWithEqualObjects) {
         }
     }
     // Both worlds gone: every object, factory, limits block and representation with them.
-    EXPECT_TRUE(before.same()) << before.text();
 }
 
 } // namespace
